@@ -1,0 +1,4 @@
+#include "labdb/embeddedDriver.h"
+namespace labdb {
+void registerEmbeddedDriver() {}
+}  // namespace labdb

@@ -1,0 +1,69 @@
+#include "station/commonModule.h"
+#include "station/userInterface.h"
+#include <gtest/gtest.h>
+
+using namespace commonModule;
+
+struct SqlValueCase {
+    QVariant value;
+    const char* expected;
+};
+
+TEST(SqlValue, QuotesTrimsAndFallsBackToTheDefault)
+{
+    const SqlValueCase cases[] = {
+        {QVariant(), "null"},
+        {QString(""), "null"},
+        {QString("   "), "null"},
+        {QString(" ab "), "'ab' "},
+        {QString("O'Brien"), "'O''Brien' "},
+        {QString("''"), "'''''' "},
+        {QString("a ' b"), "'a '' b' "},
+        {42, "'42' "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SQL_Value(c.value, "null"), QString::fromUtf8(c.expected)) << c.value.toString().toStdString();
+}
+
+class WithRecorder : public ::testing::Test {
+protected:
+    void SetUp() override { ui::install(&screen); }
+    void TearDown() override { ui::install(nullptr); }
+    RecordingUserInterface screen;
+};
+
+TEST_F(WithRecorder, HeaderStatusIsLowerCaseAndReturnsThePreviousText)
+{
+    EXPECT_EQ(Set_Header_Status("RETRIEVING RACK INFORMATION"), "");
+    EXPECT_EQ(screen.status, "retrieving rack information");
+    EXPECT_EQ(Set_Header_Status("SAVING RESULTS"), "retrieving rack information");
+}
+
+TEST_F(WithRecorder, BlankAlertsAreNotShownOthersUnchanged)
+{
+    Show_Alert("   ");
+    Show_Alert("");
+    EXPECT_TRUE(screen.alerts.isEmpty());
+    Show_Alert("  two\r\nlines ");
+    ASSERT_EQ(screen.alerts.size(), 1);
+    EXPECT_EQ(screen.alerts[0], "  two\r\nlines ");
+}
+
+TEST(Colors, TableHoldsTheTenColours)
+{
+    Init_Colors();
+    EXPECT_EQ(Color_Navy, (RgbColor{23, 49, 74}));
+    EXPECT_EQ(Color_Amber, (RgbColor{233, 176, 25}));
+    EXPECT_EQ(Color_Dark, (RgbColor{44, 61, 77}));
+    EXPECT_EQ(Color_Slate_2, Color_Slate);
+}
+
+TEST(ResetGlobals, EmptiesTheStationKindOnly)
+{
+    Station_Kind = "VISUAL";
+    Priority_Filter = "RUSH";
+    Reset_Globals();
+    EXPECT_TRUE(Station_Kind.isEmpty());
+    EXPECT_EQ(Priority_Filter, "RUSH");
+    Reset_All_Shared_State();
+}

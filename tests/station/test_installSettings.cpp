@@ -1,0 +1,51 @@
+#include "station/installSettings.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override { installSettings::useFile(QString()); }
+    QString write(const QByteArray& text)
+    {
+        const QString path = dir.filePath("screening.ini");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsTest, ValuesAreReadFromTheChosenFile)
+{
+    installSettings::useFile(write("[Settings]\nDb_Connection_String=\"DSN=lab;UID=u;PWD=p;QuotedID=No\"\n"
+                                   "Default_Lab_Code=LAB1\nPicture_Folder=/srv/pictures/\n"));
+    EXPECT_EQ(installSettings::required(installSettings::Db_Connection_String),
+              "DSN=lab;UID=u;PWD=p;QuotedID=No");
+    EXPECT_EQ(installSettings::value(installSettings::Default_Lab_Code), "LAB1");
+    EXPECT_EQ(installSettings::value(installSettings::Browser_Program), "");
+}
+
+TEST_F(SettingsTest, AMissingFileOrSettingNamesTheFileAndTheSettingButNoValue)
+{
+    installSettings::useFile(dir.filePath("absent.ini"));
+    try {
+        installSettings::required(installSettings::Db_Connection_String);
+        FAIL() << "no error";
+    } catch (const installSettings::SettingsError& e) {
+        EXPECT_TRUE(e.text.contains("absent.ini"));
+    }
+    installSettings::useFile(write("[Settings]\nDefault_Lab_Code=LAB1\n"));
+    try {
+        installSettings::required(installSettings::Db_Connection_String);
+        FAIL() << "no error";
+    } catch (const installSettings::SettingsError& e) {
+        EXPECT_TRUE(e.text.contains("Db_Connection_String"));
+        EXPECT_TRUE(e.text.contains("screening.ini"));
+    }
+}
+
+}  // namespace
