@@ -1,0 +1,36 @@
+#pragma once
+// The alert box: a borderless picture of a message box with its OK button
+// drawn in; a transparent label over the painted button takes the click.
+#include <QDialog>
+#include <QString>
+
+class ClickLabel;
+class QLabel;
+
+class Form_Alert : public QDialog {
+    Q_OBJECT
+public:
+    // The one alert box, loaded at first use.
+    static Form_Alert& instance();
+    // Unloads the box; the next instance() loads it afresh.
+    static void unload();
+    static bool isLoaded();
+
+    // Input: the message, shown unchanged (line breaks included).
+    QString Message;
+
+    // Shows the box modally, centred on the screen; returns when it closed.
+    int exec() override;
+
+    QLabel* lbl_Message = nullptr;
+    ClickLabel* lbl_ok = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    Form_Alert();
+    void Form_Load();
+};

@@ -1,0 +1,57 @@
+#include "station/isoModule.h"
+#include "station/dbModule.h"
+#include "station/installSettings.h"
+#include <QProcess>
+
+namespace isoModule {
+namespace {
+ProgramStarter& starter()
+{
+    static ProgramStarter installed;
+    return installed;
+}
+}  // namespace
+
+void setProgramStarter(ProgramStarter s) { starter() = std::move(s); }
+
+QString Document_Statement(const QString& testGroup)
+{
+    QString group = testGroup.trimmed();
+    group.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QStringLiteral("select * from sop.dbo.documents (nolock) where charindex('") + group +
+           QStringLiteral(";', Test_Group) > 0");
+}
+
+QString Document_Address(const QString& webRoot, const QString& docId, const QString& docType)
+{
+    // One separator between the root and the document tree, whether or not
+    // the installation wrote the root with a trailing "/".
+    QString root = webRoot;
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root + QStringLiteral("/ISO9001-2000/LWI/") + docId.trimmed() + QLatin1Char('.') + docType.trimmed();
+}
+
+void Open_ISO_Document(const QString& testGroup)
+{
+    Recordset rs = dbModule::Get_Recordset(Document_Statement(testGroup), true);
+    if (!rs.eof()) {
+        const QVariant type = rs.field(QStringLiteral("DOC_TYPE"));
+        if (!type.isNull()) {
+            const QString address = Document_Address(
+                installSettings::value(installSettings::Document_Web_Root),
+                rs.field(QStringLiteral("DOC_ID")).toString(), type.toString());
+            const QString browser = installSettings::value(installSettings::Browser_Program);
+            // The browser gets the address as one argument: no shell, no
+            // command line to split, so nothing in the address can change
+            // what is started.
+            if (starter())
+                starter()(browser, {address});
+            else
+                QProcess::startDetached(browser, {address});
+        }
+    }
+    rs.close();
+}
+
+}  // namespace isoModule
