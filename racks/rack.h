@@ -1,0 +1,152 @@
+#pragma once
+// The one rack that stands at the bench: its header (id, name, date, status,
+// who holds it), its positions with the per-sample record of each, and the
+// rack statements: loading, acquisition and release, the outstanding racks,
+// their priorities and the lab-number search.
+#include "records/sampleRecord.h"
+#include "station/recordset.h"
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class Screen;
+
+// The rack-contents statement failed or its first row could not be read.
+// The rack is then left with no rack id (nothing to acquire) and 20 empty
+// positions; the rack screen shows `text` in one alert.
+class RackLoadError : public std::runtime_error {
+public:
+    explicit RackLoadError(const QString& message)
+        : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+// The acquisition or release statement failed (no answer came back), so it
+// is not known who holds the rack.  Holder and status are left as they were.
+class RackStatusError : public std::runtime_error {
+public:
+    explicit RackStatusError(const QString& message)
+        : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+// One settings row of a named software (the software-settings loader).
+class Settings {
+public:
+    QVariant FormObj;
+    QString Type_;
+    QString Description;
+    QVariant Value;
+    QString Setting;
+};
+
+// One position of the rack.
+class RackPositions {
+public:
+    bool Picture_Required = false;  // PICTURE_REQUIRED above 0
+    QString Component_Category;
+    QString TargetWeight;           // empty when the database has none
+    bool isSaved = false;
+    QString Init_Status;            // Status as loaded
+    bool doPicture = false;         // DOPICTURE equals 1
+    QString Component_Code;
+    QString Lab_Id;                 // "0" for an empty position
+    std::unique_ptr<SampleRecord> Rec;  // the per-sample record; owned
+    QString Priority;
+    qint16 Run_no = 0;
+    QString Status;                 // "READY", "DONE" ("PENDING" is stored as "DONE"); empty when empty
+    QString Sample_Desc;            // the lab number the position shows
+    bool Active = false;            // Status is not empty
+    qint16 Pos = 0;                 // place counted from 0
+
+    QString Kit_Type, Sample_ID, Type_;
+    qint16 Column = 0, Row = 0, Y = 0, X = 0;
+
+    // The record as a screening record; null at other station kinds or when
+    // the position has no record.
+    Screen* screen() const;
+};
+
+// The positions of a rack, numbered from 1: item k is the position whose Pos
+// is k - 1.
+class RackPositionList {
+public:
+    int Count() const { return int(items_.size()); }
+    // Throws std::out_of_range outside 1..Count().
+    RackPositions& Item(int k);
+    const RackPositions& Item(int k) const;
+    RackPositions& operator()(int k) { return Item(k); }
+    const RackPositions& operator()(int k) const { return Item(k); }
+    RackPositions& Add();   // appends a new, empty position
+    void Remove(int k);     // removes item k; later items move up
+    void Clear();
+
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::vector<std::unique_ptr<RackPositions>> items_;
+};
+
+class Rack {
+public:
+    // Lab_Code from the setting Default_Lab_Code, then Initialize_pos.
+    Rack();
+
+    QString Curr_Station;     // station holding the rack, as last reported
+    QVariant Curr_User;       // employee number of the holder, as last reported
+    QString Rack_Status;      // status at load, later the acquisition's message
+    QVariant Emp_Num;         // declared, unused
+    QString Lab_Code;
+    QDateTime Rack_Date;      // earliest receipt time, never later than the load
+    QString Rack_Desc;        // the rack's name; the key it is loaded by
+    QString Rack_id;          // the rack's id as text; empty when none is loaded
+    QString softWare_Name;
+    QVariant softWare_id;
+    QMap<QString, ::Settings> Settings;  // keyed by setting name
+    RackPositionList Pos;     // numbered from 1
+
+    // Acquire ("GET") or release ("PUT") the rack for this station and
+    // technician.  True when the station holds the rack afterwards.  In debug
+    // mode nothing is sent and the result is True.  Another action, or a
+    // rack id or employee number that is not a whole number (alert shown),
+    // sends nothing and gives False.  Throws RackStatusError when the
+    // statement failed.
+    bool Rack_Status_Update(const QString& sAction);
+    // Always True.
+    bool isRackLoggedOut(bool bForceLogout);
+    // Empties the rack: no id, no name, no positions.
+    void Initialize_pos();
+    // Removes every position with its record.
+    void Pos_Release();
+    // One row per priority that has outstanding racks (column PRIORITY).
+    Recordset Get_Rack_Priority(const QString& sLabCode, const QString& sTestGroup);
+    // One row per outstanding rack (columns RACK_DESC, RACK_ID); sPriority
+    // empty for all priorities.
+    Recordset Get_Samples(const QString& sTestGroup, const QString& sPriority);
+    // The count of outstanding tests per test group.
+    Recordset Rack_Outstanding_Tests(bool isWeighed, const QString& vTestGroup);
+    // Description of the rack that holds the lab number, or Rack_Desc when
+    // no rack holds it or the search failed.
+    QString Sample_Found(const QString& Lab_Number, const QString& Test_Group);
+    // Appends a position built from the current row of rRS, or an empty
+    // position when rRS is null, with the record the station calls for.
+    void Rack_Set(const Recordset* rRS, qint16 vPosition);
+    // Loads the rack named sId for the station kind sTestGroup: at least 20
+    // positions, the header from the first row.  Throws RackLoadError when
+    // the statement failed or its first row could not be read.
+    void Rack_Load(const QString& sId, const QString& sTestGroup);
+};
+
+// The one rack, created at first use.
+Rack& Curr_Rack();
+// Forgets the rack so that the next Curr_Rack() creates a new one (for tests).
+void Reset_Curr_Rack();
