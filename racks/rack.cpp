@@ -1,0 +1,488 @@
+#include "racks/rack.h"
+#include "records/prtCount.h"
+#include "records/weights.h"
+#include "screening/screen.h"
+#include "station/commonModule.h"
+#include "station/dbModule.h"
+#include "station/employee.h"
+#include "station/installSettings.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// A column of a row that the load cannot use: Null where a value is needed,
+// or a value that does not convert.
+class ColumnError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QString doubled(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+// Leading and trailing blanks cut (blanks only, as the database pads them).
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QVariant required(const Recordset& rs, const char* column)
+{
+    const QVariant value = rs.field(QLatin1String(column));
+    if (value.isNull())
+        throw ColumnError(std::string(column) + " is Null");
+    return value;
+}
+
+QString requiredText(const Recordset& rs, const char* column)
+{
+    return required(rs, column).toString();
+}
+
+qint16 requiredInt16(const Recordset& rs, const char* column)
+{
+    const QVariant value = required(rs, column);
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        throw ColumnError(std::string(column) + " is not a number");
+    const double rounded = std::nearbyint(number);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        throw ColumnError(std::string(column) + " is out of range");
+    return qint16(rounded);
+}
+
+// A whole number, as the values that go into a statement without quotes
+// must be.
+bool isWholeNumber(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
+    return whole.match(text).hasMatch();
+}
+
+std::unique_ptr<SampleRecord> recordForStation(const QString& station)
+{
+    if (station == QLatin1String("PC") || station == QLatin1String("PARTICLE COUNT"))
+        return std::make_unique<PrtCount>();
+    if (station == QLatin1String("SCREENING") || station == QLatin1String("SCREEN") ||
+        station == QLatin1String("SPAT") || station == QLatin1String("VISUAL"))
+        return std::make_unique<Screen>();
+    if (station == QLatin1String("SCALE") || station == QLatin1String("WEIGH"))
+        return std::make_unique<Weights>();
+    return nullptr;
+}
+
+std::unique_ptr<Rack> theRack;
+
+}  // namespace
+
+// ---------------------------------------------------------------- positions
+
+Screen* RackPositions::screen() const
+{
+    return dynamic_cast<Screen*>(Rec.get());
+}
+
+RackPositions& RackPositionList::Item(int k)
+{
+    if (k < 1 || k > Count())
+        throw std::out_of_range("rack position " + std::to_string(k) + " does not exist");
+    return *items_[std::size_t(k - 1)];
+}
+
+const RackPositions& RackPositionList::Item(int k) const
+{
+    return const_cast<RackPositionList*>(this)->Item(k);
+}
+
+RackPositions& RackPositionList::Add()
+{
+    items_.push_back(std::make_unique<RackPositions>());
+    return *items_.back();
+}
+
+void RackPositionList::Remove(int k)
+{
+    Item(k);  // range check
+    items_.erase(items_.begin() + (k - 1));
+}
+
+void RackPositionList::Clear()
+{
+    items_.clear();
+}
+
+// ---------------------------------------------------------------- the rack
+
+Rack::Rack()
+{
+    Lab_Code = installSettings::value(installSettings::Default_Lab_Code);
+    Initialize_pos();
+}
+
+void Rack::Initialize_pos()
+{
+    Rack_id.clear();
+    Rack_Desc.clear();
+    Pos_Release();
+}
+
+void Rack::Pos_Release()
+{
+    while (Pos.Count() > 0)
+        Pos.Remove(1);
+}
+
+void Rack::Rack_Set(const Recordset* rRS, qint16 vPosition)
+{
+    QString targetWeight, status, priority, sampleDesc, componentCode, componentCategory,
+        recLabCode;
+    qint16 runNo = 0;
+    QString labId = QStringLiteral("0");
+    bool doPicture = false, pictureRequired = false, empty = true;
+
+    if (rRS) {
+        const Recordset& rs = *rRS;
+        const QVariant weight = rs.field(QStringLiteral("DESIRED_WEIGHT"));
+        if (!weight.isNull())
+            targetWeight = trimBlanks(weight.toString());
+        if (commonModule::Debug_Mode)
+            status = QStringLiteral("READY");
+        else
+            status = trimBlanks(requiredText(rs, "STATUS"));
+        priority = trimBlanks(requiredText(rs, "PRIORITY"));
+        runNo = requiredInt16(rs, "RUN_NO");
+        sampleDesc = requiredText(rs, "WORK_ORDER_NO");
+        labId = requiredText(rs, "LAB_ID");
+        recLabCode = requiredText(rs, "LAB_CODE");
+        componentCode = trimBlanks(requiredText(rs, "COMPONENT_CODE"));
+        componentCategory = trimBlanks(requiredText(rs, "COMPONENT_CATEGORY"));
+        doPicture = requiredInt16(rs, "DOPICTURE") == 1;
+        pictureRequired = requiredInt16(rs, "PICTURE_REQUIRED") > 0;
+        empty = false;
+    }
+    if (status == QLatin1String("PENDING"))
+        status = QStringLiteral("DONE");
+
+    // The position is built whole before it joins the rack, so a failure on
+    // the way never leaves a half-set position or one without its record.
+    auto position = std::make_unique<RackPositions>();
+    position->Pos = vPosition;
+    position->Status = status;
+    position->Init_Status = status;
+    position->Run_no = runNo;
+    position->Priority = priority;
+    position->Active = !status.isEmpty();
+    position->Sample_Desc = sampleDesc;
+    position->Lab_Id = labId;
+    position->Component_Code = componentCode;
+    position->Component_Category = componentCategory;
+    position->doPicture = doPicture;
+    position->Picture_Required = pictureRequired;
+    position->TargetWeight = targetWeight;
+
+    position->Rec = recordForStation(Curr_Employee().Station);
+    if (auto* screen = dynamic_cast<Screen*>(position->Rec.get())) {
+        screen->Lab_Number = position->Sample_Desc;
+        screen->Picture_Taken = screen->Are_Pictures_Taken();
+    }
+    if (SampleRecord* rec = position->Rec.get()) {
+        rec->Lab_Id = labId;
+        rec->Lab_Code = recLabCode;
+        rec->Run_no = runNo;
+        rec->Priority = priority;
+        rec->Status = status;
+        rec->isEmpty = empty;
+    }
+
+    RackPositions& added = Pos.Add();
+    added = std::move(*position);
+}
+
+void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
+{
+    Pos_Release();
+
+    QString statement = QStringLiteral("exec labrack.dbo.outstanding_rackTests ") +
+                        QStringLiteral("@rack_desc = '") + doubled(sId) + QStringLiteral("', ") +
+                        QStringLiteral("@test_group = '") + doubled(trimBlanks(sTestGroup)) +
+                        QStringLiteral("'");
+    if (Curr_Employee().Station == QLatin1String("SCALE"))
+        statement += QStringLiteral(", @weight_required = 1, @showWeighed = 0 ");
+    if (commonModule::Debug_Mode)
+        statement += QStringLiteral(", @test = 'Y'");
+
+    Recordset rs = dbModule::Get_Recordset(statement, true);
+
+    QDateTime earliest = QDateTime::currentDateTime();
+    Rack_Status.clear();
+    Curr_User = QString();
+    Curr_Station.clear();
+    Rack_id.clear();
+
+    auto fillUp = [this] {
+        while (Pos.Count() < 20)
+            Rack_Set(nullptr, qint16(Pos.Count()));
+    };
+    // What the rack is left with when the rack contents cannot be read: no
+    // rack to acquire, and 20 empty positions the screens can draw.
+    auto refuse = [&](const QString& why) {
+        Pos_Release();
+        Rack_Status.clear();
+        Curr_User = QString();
+        Curr_Station.clear();
+        Rack_id.clear();
+        fillUp();
+        Rack_Date = earliest;
+        rs.close();
+        throw RackLoadError(QStringLiteral("The rack \"%1\" could not be loaded.\r\n\r\n%2")
+                                .arg(sId, why));
+    };
+
+    if (!rs.isOpen())
+        refuse(QStringLiteral("The laboratory database did not give the rack's contents."));
+
+    auto receivedEarlier = [&](const Recordset& row) {
+        const QVariant received = row.field(QStringLiteral("RECEIVED_DATETIME"));
+        if (received.isNull())
+            return;
+        const QDateTime when = received.toDateTime();
+        if (!when.isValid())
+            throw ColumnError("RECEIVED_DATETIME is not a date");
+        if (when < earliest)
+            earliest = when;
+    };
+
+    qint16 p = 0;
+    try {
+        if (!rs.eof()) {
+            // The header comes from the first row alone.
+            Rack_id = required(rs, "RACK_ID").toString();
+            const QVariant status = rs.field(QStringLiteral("CURRENT_RACK_STATUS"));
+            if (!status.isNull())
+                Rack_Status = status.toString();
+            const QVariant user = rs.field(QStringLiteral("CURR_USER"));
+            if (!user.isNull())
+                Curr_User = user;
+            const QVariant station = rs.field(QStringLiteral("CURR_STATION"));
+            if (!station.isNull())
+                Curr_Station = station.toString();
+
+            // The first row: anything failing here means the rack's contents
+            // cannot be trusted.
+            p = qint16(requiredInt16(rs, "POSITION") - 1);
+            while (p > Pos.Count() - 1)
+                Rack_Set(nullptr, qint16(Pos.Count()));
+            Rack_Set(&rs, qint16(Pos.Count()));
+            receivedEarlier(rs);
+        }
+    } catch (const RackLoadError&) {
+        throw;
+    } catch (const std::exception& e) {
+        refuse(QStringLiteral("The first row of the rack's contents could not be read (%1).")
+                   .arg(QString::fromStdString(e.what())));
+    }
+
+    // From the first move on, a step that fails is passed over and the load
+    // goes on: one bad row costs its own position, not the rack.
+    auto step = [](auto&& work) {
+        try {
+            work();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    bool more = step([&] { if (!rs.eof()) rs.moveNext(); });
+    while (more) {
+        bool atEnd = true;
+        if (!step([&] { atEnd = rs.eof(); }) || atEnd)
+            break;
+        step([&] { p = qint16(requiredInt16(rs, "POSITION") - 1); });
+        step([&] {
+            while (p > Pos.Count() - 1)
+                Rack_Set(nullptr, qint16(Pos.Count()));
+        });
+        step([&] { Rack_Set(&rs, qint16(Pos.Count())); });
+        step([&] { receivedEarlier(rs); });
+        more = step([&] { rs.moveNext(); });
+    }
+
+    step(fillUp);
+    step([&] { rs.close(); });
+    Rack_Date = earliest;
+}
+
+// ---------------------------------------------------------------- statements
+
+bool Rack::Rack_Status_Update(const QString& sAction)
+{
+    Employee& employee = Curr_Employee();
+    if (commonModule::Debug_Mode) {
+        Curr_User = employee.Emp_Num;
+        Curr_Station = employee.Station;
+        return true;
+    }
+    if (sAction != QLatin1String("GET") && sAction != QLatin1String("PUT"))
+        return false;
+
+    const QString empNum = QString::number(employee.Emp_Num);
+    // Both go into the statement without quotes: anything but a whole number
+    // could change what the database runs.
+    if (!isWholeNumber(Rack_id) || !isWholeNumber(empNum)) {
+        commonModule::Show_Alert(
+            QStringLiteral("The rack id \"%1\" is not a number; the rack was not %2.")
+                .arg(Rack_id, sAction == QLatin1String("GET") ? QStringLiteral("acquired")
+                                                              : QStringLiteral("released")));
+        return false;
+    }
+
+    const QString statement =
+        QStringLiteral("exec labrack.dbo.rack_acquisition_upd @rack_id = ") + Rack_id +
+        QStringLiteral(", ") + QStringLiteral("@emp_num = ") + empNum + QStringLiteral(", ") +
+        QStringLiteral("@station = '") + doubled(trimBlanks(employee.Station)) +
+        QStringLiteral("', ") +
+        (sAction == QLatin1String("GET") ? QStringLiteral("@action = 'GET'")
+                                         : QStringLiteral("@action = 'PUT'"));
+
+    Recordset rs = dbModule::Get_Recordset(statement, true);
+    if (!rs.isOpen())
+        throw RackStatusError(
+            QStringLiteral("The rack \"%1\" could not be %2: the laboratory database did not answer.")
+                .arg(Rack_Desc, sAction == QLatin1String("GET") ? QStringLiteral("acquired")
+                                                                : QStringLiteral("released")));
+    bool result = false;
+    if (!rs.eof()) {
+        Curr_User = QString();
+        Curr_Station.clear();
+        Rack_Status.clear();
+        const QVariant error = rs.field(QStringLiteral("ERROR"));
+        bool ok = false;
+        const double number = error.isNull() ? 1.0 : error.toDouble(&ok);
+        if (!error.isNull() && ok && number == 0.0) {
+            Curr_User = employee.Emp_Num;
+            Curr_Station = trimBlanks(employee.Station);
+            result = true;
+        } else {
+            const QVariant user = rs.field(QStringLiteral("CURR_USER"));
+            if (!user.isNull())
+                Curr_User = user;
+            const QVariant station = rs.field(QStringLiteral("CURR_STATION"));
+            if (!station.isNull())
+                Curr_Station = trimBlanks(station.toString());
+        }
+        const QVariant message = rs.field(QStringLiteral("MESSAGE"));
+        if (!message.isNull())
+            Rack_Status = message.toString();
+    }
+    rs.close();
+    return result;
+}
+
+bool Rack::isRackLoggedOut(bool)
+{
+    return true;
+}
+
+Recordset Rack::Get_Rack_Priority(const QString& sLabCode, const QString& sTestGroup)
+{
+    QString statement = QStringLiteral("labrack.dbo.get_rack_priority ") + QStringLiteral("'") +
+                        doubled(trimBlanks(sLabCode)) + QStringLiteral("' ");
+    if (sTestGroup.isEmpty())
+        statement += QStringLiteral(", null");
+    else
+        statement += QStringLiteral(", '") + doubled(sTestGroup) + QStringLiteral("' ");
+    statement += QStringLiteral(", 0");
+    statement += QStringLiteral(", 0");
+    if (Curr_Employee().Station == QLatin1String("SCALE"))
+        statement += QStringLiteral(", 1, 0 ");
+    statement += QStringLiteral(", 0");
+    return dbModule::Get_Recordset(statement, true);
+}
+
+Recordset Rack::Get_Samples(const QString& sTestGroup, const QString& sPriority)
+{
+    const Employee& employee = Curr_Employee();
+    QString statement = QStringLiteral("labrack.dbo.outstanding_racks ") +
+                        QStringLiteral(" @lab_code = '") + doubled(trimBlanks(employee.Lab_Code)) +
+                        QStringLiteral("' ");
+    if (!sTestGroup.isEmpty())
+        statement += QStringLiteral(", @test_group = '") + doubled(sTestGroup) + QStringLiteral("' ");
+    if (sPriority.isEmpty())
+        statement += QStringLiteral(", @priority = null");
+    else
+        statement += QStringLiteral(", @priority = '") + doubled(trimBlanks(sPriority)) +
+                     QStringLiteral("'");
+    const QString& station = employee.Station;
+    if (station == QLatin1String("SCALE"))
+        statement += QStringLiteral(", @weight_required = 1, @isWeighed = 0 ");
+    else if (station == QLatin1String("SPAT"))
+        statement += QStringLiteral(", @spat = -1, @visual = null ");
+    else if (station == QLatin1String("VISUAL"))
+        statement += QStringLiteral(", @spat = null, @visual = -1 ");
+    statement += commonModule::Debug_Mode ? QStringLiteral(", @test = 'Y'")
+                                          : QStringLiteral(", @test = 'N'");
+    return dbModule::Get_Recordset(statement, true);
+}
+
+Recordset Rack::Rack_Outstanding_Tests(bool isWeighed, const QString& vTestGroup)
+{
+    QString statement = QStringLiteral("select * from labrack.dbo.TBL_TestGroup_Count('") +
+                        doubled(trimBlanks(Lab_Code)) + QStringLiteral("', ");
+    const QString group = trimBlanks(vTestGroup);
+    if (group.isEmpty())
+        statement += QStringLiteral("null");
+    else
+        statement += QStringLiteral("'") + doubled(group) + QStringLiteral("'");
+    statement += QStringLiteral(") ");
+    if (isWeighed)
+        statement += QStringLiteral("where isWeighed = 1 ");
+    return dbModule::Get_Recordset(statement, true);
+}
+
+QString Rack::Sample_Found(const QString& Lab_Number, const QString& Test_Group)
+{
+    QString answer = Rack_Desc;
+    const QString statement =
+        QStringLiteral("exec labrack.dbo.Get_RackSample  ") + QStringLiteral("@lab_number = '") +
+        doubled(trimBlanks(Lab_Number)) + QStringLiteral("', ") + QStringLiteral("@lab_code = '") +
+        doubled(trimBlanks(Lab_Code)) + QStringLiteral("', ") +
+        QStringLiteral("@lab_id = null, ") + QStringLiteral("@test_group = '") +
+        doubled(trimBlanks(Test_Group)) + QStringLiteral("', ") +
+        QStringLiteral("@weight_required = 0, ") + QStringLiteral("@showWeighed = 0, ") +
+        QStringLiteral("@status = 'READY', ") + QStringLiteral("@test = 'n' ");
+    Recordset rs = dbModule::Get_Recordset(statement, true);
+    if (rs.isOpen()) {
+        if (!rs.eof() && rs.hasField(QStringLiteral("RACK_DESC"))) {
+            const QVariant desc = rs.field(QStringLiteral("RACK_DESC"));
+            if (!desc.isNull())
+                answer = trimBlanks(desc.toString());
+        }
+        rs.close();
+    }
+    return answer;
+}
+
+// ---------------------------------------------------------------- the one rack
+
+Rack& Curr_Rack()
+{
+    if (!theRack)
+        theRack = std::make_unique<Rack>();
+    return *theRack;
+}
+
+void Reset_Curr_Rack()
+{
+    theRack.reset();
+}
