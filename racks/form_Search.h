@@ -11,11 +11,12 @@
 #include "station/recordset.h"
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QListWidget;
 class QLineEdit;
-class QSvgRenderer;
+class QLabel;
 class ClickLabel;
 
 class Form_Search : public QDialog {
@@ -60,9 +61,11 @@ public:
     // True while it shows its face (not deciding by itself).
     bool isShowingFace() const;
     QTimer& timer() { return Timer1; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The list's rows, in order (what the technician sees).
+    QStringList listedRacks() const;
+    // The selected row, -1 for none.
+    int selectedIndex() const;
+    QString typedNumber() const;
 
 private:
     explicit Form_Search(QWidget* owner);
@@ -73,6 +76,8 @@ private:
     void Close_Rack_List();
     void showFace();
     void hideChooser();
+    void selectRow(int index);
+    bool showingFace_ = false;
 
     Recordset rsRacks;
     QString strFoundRack;
@@ -87,7 +92,7 @@ private:
     ClickLabel* lbl_Refresh = nullptr;
     ClickLabel* lbl_getRack = nullptr;
     ClickLabel* lbl_exit = nullptr;
-    QSvgRenderer* Image1 = nullptr;
+    QLabel* Image1 = nullptr;   // the face, 630 x 375 pixels
 
     static Form_Search* the_;
 };
