@@ -1,0 +1,111 @@
+// The work instruction: the document query, the address and how the browser
+// is started.
+#include "station/dbModule.h"
+#include "station/isoModule.h"
+#include "station/installSettings.h"
+#include "station/userInterface.h"
+#include "support/scriptedConnection.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+class IsoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings("http://docs.lab.local");
+        ui::install(&screen);
+        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
+        dbModule::Connection_String = "Driver={Scripted}";
+        isoModule::setProgramStarter([this](const QString& program, const QStringList& arguments) {
+            started.push_back({program, arguments});
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        isoModule::setProgramStarter({});
+        db::unregisterDriver("Scripted");
+        ui::install(nullptr);
+        installSettings::useFile(QString());
+    }
+    void settings(const QString& root)
+    {
+        QFile f(dir.filePath("screening.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("Document_Web_Root=" + root + "\nBrowser_Program=/opt/browser/bin/browser\n").toUtf8());
+        f.close();
+        installSettings::useFile(f.fileName());
+    }
+    void documents(QList<Recordset::Row> rows)
+    {
+        script.steps.assign({{true, {}, Recordset({"DOC_ID", "DOC_TYPE", "TEST_GROUP"}, rows)}});
+    }
+
+    QTemporaryDir dir;
+    ConnectionScript script;
+    RecordingUserInterface screen;
+    std::vector<Started> started;
+};
+
+TEST_F(IsoTest, StatementTrimsTheGroupAndDoublesItsQuotes)
+{
+    documents({});
+    isoModule::Open_ISO_Document(" SPAT ");
+    isoModule::Open_ISO_Document("O'X");
+    ASSERT_EQ(script.executed.size(), 2);
+    EXPECT_EQ(script.executed[0], "select * from sop.dbo.documents (nolock) where charindex('SPAT;', Test_Group) > 0");
+    EXPECT_EQ(script.executed[1], "select * from sop.dbo.documents (nolock) where charindex('O''X;', Test_Group) > 0");
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(IsoTest, FirstDocumentOpensInTheBrowserWithTheAddressAsItsOnlyArgument)
+{
+    // An address that a shell would split or run things from stays one argument.
+    documents({{" WI-12 ", " pdf ", "SPAT;"}, {"WI-13", "doc", "SPAT;"}});
+    isoModule::Open_ISO_Document("SPAT");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, "/opt/browser/bin/browser");
+    EXPECT_EQ(started[0].arguments, QStringList{"http://docs.lab.local/ISO9001-2000/LWI/WI-12.pdf"});
+
+    started.clear();
+    documents({{"a b\" & calc;", "pdf", "SPAT;"}});
+    isoModule::Open_ISO_Document("SPAT");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, QStringList{"http://docs.lab.local/ISO9001-2000/LWI/a b\" & calc;.pdf"});
+}
+
+TEST_F(IsoTest, AddressHasExactlyOneSeparatorBeforeTheDocumentTree)
+{
+    for (const QString& root : {QString("http://docs.lab.local"), QString("http://docs.lab.local/")}) {
+        const QString address = isoModule::Document_Address(root, "WI-1", "pdf");
+        EXPECT_EQ(address, "http://docs.lab.local/ISO9001-2000/LWI/WI-1.pdf") << root.toStdString();
+        EXPECT_EQ(address.count("//ISO9001"), 0);
+    }
+}
+
+TEST_F(IsoTest, NoDocumentOrOneWithoutTypeShowsNothing)
+{
+    documents({});
+    isoModule::Open_ISO_Document("SPAT");
+    documents({{"WI-12", QVariant(), "SPAT;"}});
+    isoModule::Open_ISO_Document("SPAT");
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+TEST_F(IsoTest, FailedQueryIsAnErrorForTheCaller)
+{
+    script.steps.assign({{false, {{208, "42S02", "Invalid object name"}}, {}}});
+    EXPECT_THROW(isoModule::Open_ISO_Document("SPAT"), RecordsetError);
+    EXPECT_TRUE(started.empty());
+}
+
+}  // namespace
