@@ -1,0 +1,89 @@
+#pragma once
+// One SQLite handle of the embedded laboratory database, with the collation
+// and functions every table and statement relies on, a cache of prepared
+// statements, and a pool of open handles per database file (the program opens
+// a connection per statement; reopening the file each time would cost more
+// than the statement).
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace labdb::detail {
+
+class SqlError : public std::runtime_error {
+public:
+    explicit SqlError(const QString& message)
+        : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+struct Rows {
+    QStringList columns;
+    QList<QList<QVariant>> rows;
+};
+
+class Db {
+public:
+    // Opens an existing file (create false) or creates it.  Throws SqlError.
+    Db(const QString& file, bool create);
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const QString& file() const { return file_; }
+
+    // Runs SQL without values (schema, transactions).
+    void run(const char* sql);
+    // Runs one statement with its values bound in order (?1, ?2 ...).
+    Rows query(const QString& sql, const QVariantList& values = {});
+    // Runs one statement and returns the number of changed rows.
+    qint64 execute(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row, null when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    qint64 lastInsertId() const;
+
+    bool checkedSchema = false;
+
+private:
+    sqlite3_stmt* prepare(const QString& sql);
+    void bindAll(sqlite3_stmt* stmt, const QVariantList& values);
+    sqlite3* db_ = nullptr;
+    QString file_;
+    QHash<QString, sqlite3_stmt*> cache_;
+};
+
+// Binds one value; a QDateTime goes in as 'yyyy-MM-dd HH:mm:ss' text.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// The value of a result column: integers as int (qlonglong beyond 32 bits),
+// reals as double, text as QString, and text of a column declared DATETIME as
+// QDateTime.
+QVariant columnValue(sqlite3_stmt* stmt, int column);
+// Reads every row of a prepared and bound statement.
+Rows readAll(sqlite3_stmt* stmt);
+
+// Handles of a file, kept open between connections.
+std::shared_ptr<Db> acquire(const QString& file);
+void release(std::shared_ptr<Db> db);
+// Closes the idle handles of a file (before it is replaced).
+void dropPooled(const QString& file);
+QString poolKey(const QString& file);
+
+// The schema of an empty database.
+extern const char* const SchemaSql;
+
+// Salted password hashes.
+QString hashPassword(const QString& password);
+bool passwordMatches(const QString& password, const QString& stored);
+
+// "yyyy-MM-dd HH:mm:ss" of the current local time.
+QString nowText();
+
+}  // namespace labdb::detail
