@@ -1,0 +1,30 @@
+// At the first successful login the working screens start with the test
+// screen, whose start brings up the rack screen, which takes the first rack
+// and shows the header bar and the test screen; the rack screen itself is
+// shown last.  A later login shows the registered screens again.
+#include "racks/Form_Rack.h"
+#include "screening/Form_Test.h"
+#include "station/Form_Header.h"
+#include "station/Form_Login.h"
+
+namespace {
+
+void startWorkingScreens()
+{
+    Form_Test& test = Form_Test::instance();
+    test.show();
+    test.ReActivate();
+    Form_Header::instance().show();
+    Form_Rack& rack = Form_Rack::instance();
+    rack.show();
+    Form_Login& login = Form_Login::instance();
+    login.registerWorkingScreen(&rack);
+    login.registerWorkingScreen(&test);
+}
+
+const bool registered = [] {
+    Form_Login::setWorkingScreensStarter(startWorkingScreens);
+    return true;
+}();
+
+}  // namespace

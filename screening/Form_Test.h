@@ -1,0 +1,85 @@
+#pragma once
+// The test screen: the panel right of the rack screen on which the sample of
+// the current rack position is shown and rated.  Its start starts the rack
+// screen; the rack screen drives it through the operations below.
+//
+// The rating panel, the status marks with their thumbnails and the saving of
+// the rack's results are filled in by the screening work; until then the
+// operations keep the rack screen's road working: the start, the layout
+// beside the rack panel, the hand-over of a position and the save hooks.
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+
+class Form_Test : public QWidget {
+    Q_OBJECT
+public:
+    // The one test screen.  Its first use runs its load, which starts the
+    // rack screen.
+    static Form_Test& instance();
+    static bool isLoaded();
+    // Destroys the test screen (tests).
+    static void unloadForTests();
+
+    // Camera roles, set by the camera set-up dialog.
+    QVariant iCameraColor;
+    qint16 iCameraBottom = 0;
+
+    // The status-mark pictures, item 0 done, item 1 ready (32 x 26 px).
+    std::array<QPixmap, 2> img_screen, img_water, img_capture;
+    // The resource names of those pictures (the rack screen copies them by
+    // name so that a cell's icon can be compared with the picture it shows).
+    static QString statusPicture(const QString& mark, int item);
+
+    QCheckBox* chk_debug = nullptr;
+
+    // Start of the panel, called by the rack screen's start.
+    void Init();
+    void User_Login();
+    void ReActivate();
+    void Hibernate();
+    void After_Login();
+    void User_Logout();
+    // Hooks of the rack screen's navigation: first and last.
+    void Nav_Start();
+    void Nav_End();
+    // A rack has been loaded: the panel goes idle.
+    void Rack_OnClick();
+    // Hides the thumbnails.
+    void Quick_Hide();
+    // The technician opened position `Index` (0-based) with status
+    // `sStatus`; False refuses the position.
+    bool Process_Sample(qint16 Index, const QVariant& sSampleID, const QString& sStatus);
+    // Shows the current sample; `Index` is the position whose icons are read.
+    void Quick_Show(qint16& Index);
+    // Empties and restyles the value labels; True.
+    bool Rack_Refresh(bool bIsStartUp);
+    // "ENG" when the component of item `Index` (1-based) of the rack's
+    // positions is an engine component, else empty.
+    QString Sample_Component_String(const QVariant& Index);
+    // Saves every position of the rack; the number of occupied positions
+    // whose save failed.  Their lab numbers are left in Failed_Lab_Numbers.
+    int Save_Results();
+    QStringList Failed_Lab_Numbers;
+    // Every position is finished (empty, "DONE" or "PENDING").
+    bool AllSaved();
+
+    // The layout beside the rack screen.
+    void Resize_Interface();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Form_Test();
+    ~Form_Test() override;
+    void Form_Load();
+    void Align_With_Rack();
+
+    static Form_Test* the_;
+};
