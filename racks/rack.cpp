@@ -281,7 +281,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
             // The first row: anything failing here means the rack's contents
             // cannot be trusted.
             p = qint16(requiredInt16(rs, "POSITION") - 1);
-            while (p > Pos.Count() - 1)
+            while (Pos.Count() < p)
                 Rack_Set(nullptr, qint16(Pos.Count()));
             Rack_Set(&rs, qint16(Pos.Count()));
             receivedEarlier(rs);
@@ -310,7 +310,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
             break;
         step([&] { p = qint16(requiredInt16(rs, "POSITION") - 1); });
         step([&] {
-            while (p > Pos.Count() - 1)
+            while (Pos.Count() < p)
                 Rack_Set(nullptr, qint16(Pos.Count()));
         });
         step([&] { Rack_Set(&rs, qint16(Pos.Count())); });
