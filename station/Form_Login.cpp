@@ -92,7 +92,8 @@ bool Form_Login::Form_Load()
         // Without the database there is nothing the station can do: say which
         // file and setting are missing, then end.
         commonModule::Init_Colors();
-        commonModule::Show_Alert(e.text);
+        commonModule::Show_Alert(e.text + QStringLiteral("\r\n\r\nThe station cannot start without the setting ") +
+                                 QLatin1String(installSettings::Db_Connection_String) + QStringLiteral("."));
         station::exitProgram(1);
         return false;
     }

@@ -1,0 +1,259 @@
+// The keypad, the alert box and the yes/no box, worked as a technician would.
+#include "station/Form_Alert.h"
+#include "station/Form_AlertYesNo.h"
+#include "station/Form_KeyInput.h"
+#include "station/clickLabel.h"
+#include "station/commonModule.h"
+#include "station/formatLabel.h"
+#include "station/formsUserInterface.h"
+#include "support/modal.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Key indexes of the keypad's key table.
+int keyOf(QChar c)
+{
+    static const QString characters = QStringLiteral("`1234567890+QWERTYUIOP\x01-ASDFGHJKL:'ZXCVBNM,.?\x02\x03\x04\x05()@");
+    return characters.indexOf(c.toUpper());
+}
+constexpr int Key_Delete = 22, Key_Caps = 45, Key_Cancel = 46, Key_Alt = 47, Key_Space = 48, Key_Enter = 52;
+
+class KeypadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form_KeyInput::unload();
+        keypad = &Form_KeyInput::instance();
+        keypad->show();
+    }
+    void TearDown() override { Form_KeyInput::unload(); }
+    void press(int index)
+    {
+        ClickLabel* key = keypad->findChild<ClickLabel*>(QStringLiteral("lbl_Key_%1").arg(index));
+        ASSERT_NE(key, nullptr) << index;
+        QTest::mouseClick(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+    }
+    void type(const QString& text)
+    {
+        for (QChar c : text)
+            press(keyOf(c));
+    }
+    QString caps() const { return keypad->lbl_CAPS->text() + "/" + keypad->lbl_CAPS->property("Tag").toString(); }
+
+    Form_KeyInput* keypad = nullptr;
+};
+
+TEST_F(KeypadTest, KeyTableHasEveryCharacterOnce)
+{
+    // Each character key types exactly its own character, wherever it sits.
+    for (int i = 0; i < Form_KeyInput::Key_Count; ++i) {
+        const QString tag = keypad->lbl_Key[i]->property("Tag").toString();
+        if (tag.contains("CMD"))
+            continue;
+        EXPECT_EQ(keyOf(tag.at(0)), i) << tag.toStdString();
+    }
+}
+
+TEST_F(KeypadTest, LettersFollowCapsAndOtherCharactersTypeAsThey_are)
+{
+    type("ab1");
+    EXPECT_EQ(keypad->txt_Input->text(), "ab1");
+    EXPECT_EQ(caps(), "CAPS off/OFF");
+    press(Key_Caps);
+    EXPECT_EQ(caps(), "CAPS On/ON");
+    type("a");
+    press(Key_Caps);
+    EXPECT_EQ(caps(), "CAPS Off/OFF");
+    type("+()'?");
+    press(Key_Space);
+    press(Key_Alt);
+    type("@");
+    EXPECT_EQ(keypad->txt_Input->text(), "ab1A+()'? @");
+    EXPECT_TRUE(keypad->txt_Input->hasFocus() || !keypad->isActiveWindow());
+}
+
+TEST_F(KeypadTest, DeleteRemovesTheCharacterAfterTheCaretOnly)
+{
+    type("abc");
+    press(Key_Delete);  // caret at the end: nothing to remove
+    EXPECT_EQ(keypad->txt_Input->text(), "abc");
+    keypad->txt_Input->setCursorPosition(1);
+    press(Key_Delete);
+    EXPECT_EQ(keypad->txt_Input->text(), "ac");
+    keypad->txt_Input->setCursorPosition(0);
+    type("x");  // typed at the caret
+    EXPECT_EQ(keypad->txt_Input->text(), "xac");
+    keypad->txt_Input->selectAll();
+    type("q");  // replaces the selection
+    EXPECT_EQ(keypad->txt_Input->text(), "q");
+}
+
+TEST_F(KeypadTest, CancelGivesNothingEnterGivesTheText)
+{
+    type("abc");
+    press(Key_Cancel);
+    EXPECT_FALSE(keypad->isVisible());
+    EXPECT_FALSE(keypad->isEntered);
+    EXPECT_EQ(keypad->UserInput, "");
+
+    keypad->show();
+    press(Key_Enter);
+    EXPECT_FALSE(keypad->isVisible());
+    EXPECT_TRUE(keypad->isEntered);
+    EXPECT_EQ(keypad->UserInput, "abc");
+}
+
+TEST_F(KeypadTest, RealKeyboardTypesAndItsEnterAccepts)
+{
+    QTest::keyClicks(keypad->txt_Input, "Pw 9");
+    QTest::keyClick(keypad->txt_Input, Qt::Key_Return);
+    EXPECT_FALSE(keypad->isVisible());
+    EXPECT_TRUE(keypad->isEntered);
+    EXPECT_EQ(keypad->UserInput, "Pw 9");
+}
+
+TEST_F(KeypadTest, ShownModallyItEndsOnEnterAndAFreshLoadIsEmptyWithCapsOff)
+{
+    press(Key_Caps);
+    type("x");
+    Form_KeyInput::unload();
+    Form_KeyInput& fresh = Form_KeyInput::instance();
+    EXPECT_EQ(fresh.txt_Input->text(), "");
+    EXPECT_EQ(fresh.lbl_CAPS->property("Tag").toString(), "OFF");
+    EXPECT_FALSE(fresh.isEntered);
+
+    modal::whenShown([](QWidget* dialog) {
+        modal::click(dialog, "lbl_Key_1");
+        modal::click(dialog, "lbl_Key_52");
+    });
+    fresh.exec();
+    EXPECT_EQ(fresh.UserInput, "1");
+    EXPECT_EQ(fresh.size(), QSize(900, 565));
+}
+
+class AlertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        commonModule::Init_Colors();
+        station::installFormsUserInterface();
+    }
+    void TearDown() override { ui::install(nullptr); }
+};
+
+TEST_F(AlertTest, SeveralLinesShowCentredAndOnlyAPlainEnterCloses)
+{
+    QStringList seen;
+    bool stayedForModifiers = false;
+    modal::whenShown([&](QWidget* dialog) {
+        auto* box = qobject_cast<Form_Alert*>(dialog);
+        ASSERT_NE(box, nullptr);
+        seen = box->lbl_Message->text().split('\n');
+        EXPECT_TRUE(box->lbl_Message->alignment() & Qt::AlignHCenter);
+        EXPECT_EQ(box->lbl_Message->font().pointSize(), 14);
+        EXPECT_TRUE(box->lbl_Message->font().bold());
+        EXPECT_EQ(box->lbl_Message->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+            QTest::keyClick(box, Qt::Key_Return, held);
+        QTest::keyClick(box, Qt::Key_Escape);
+        stayedForModifiers = box->isVisible();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    commonModule::Show_Alert("Error[102] first\r\nError[208] second\r\nthird");
+    EXPECT_TRUE(stayedForModifiers);
+    EXPECT_EQ(seen, (QStringList{"Error[102] first", "Error[208] second", "third"}));
+    EXPECT_FALSE(Form_Alert::isLoaded());  // unloaded after closing
+}
+
+TEST_F(AlertTest, OkAreaCloses)
+{
+    modal::answerWithClick("lbl_ok");
+    commonModule::Show_Alert("Invalid login provided, please try again.");
+    EXPECT_FALSE(Form_Alert::isLoaded());
+}
+
+class YesNoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        commonModule::Init_Colors();
+        box.Message = "One or more records have been modified.  Do you want to save the results?";
+        box.Align = 0;
+        box.iFontSize = 0;
+        box.intInput = 0;
+    }
+    Form_AlertYesNo& box = Form_AlertYesNo::instance();
+};
+
+TEST_F(YesNoTest, AltLettersAnswerPlainLettersDoNot)
+{
+    struct Case {
+        Qt::Key key;
+        qint16 answer;
+    };
+    for (const Case c : {Case{Qt::Key_O, 2}, Case{Qt::Key_Y, 6}, Case{Qt::Key_N, 7}}) {
+        bool stayed = false;
+        modal::whenShown([&](QWidget* dialog) {
+            QTest::keyClick(dialog, c.key);
+            QTest::keyClick(dialog, c.key, Qt::AltModifier | Qt::ShiftModifier);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTest::keyClick(dialog, Qt::Key_Return);
+            stayed = dialog->isVisible();
+            QTest::keyClick(dialog, c.key, Qt::AltModifier);
+        });
+        EXPECT_EQ(box.exec(), c.answer);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(box.intInput, c.answer);
+    }
+}
+
+TEST_F(YesNoTest, ClickAreasAnswer)
+{
+    for (auto [area, answer] : {std::pair{"lbl_Yes", 6}, std::pair{"lbl_No", 7}, std::pair{"lbl_Exit", 2}}) {
+        modal::answerWithClick(area);
+        EXPECT_EQ(box.exec(), answer) << area;
+    }
+}
+
+TEST_F(YesNoTest, TheSaveQuestionIsLeftAlignedFourteenPointBoldWhiteArial)
+{
+    modal::answerWithClick("lbl_No");
+    box.exec();
+    EXPECT_EQ(box.iFontSize, 14);
+    EXPECT_EQ(box.lbl_Message->text(), box.Message);
+    EXPECT_TRUE(box.lbl_Message->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(box.lbl_Message->font().pointSize(), 14);
+    EXPECT_TRUE(box.lbl_Message->font().bold());
+    EXPECT_EQ(box.lbl_Message->font().family(), "Arial");
+    EXPECT_EQ(box.lbl_Message->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+
+    box.Align = 2;
+    box.iFontSize = 20;
+    modal::answerWithClick("lbl_No");
+    box.exec();
+    EXPECT_TRUE(box.lbl_Message->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(box.lbl_Message->font().pointSize(), 20);
+}
+
+TEST(FormatLabelTest, CommandButtonKeepsItsCaptionAndTextColourButTakesTheFont)
+{
+    QPushButton button("Login");
+    const QColor before = button.palette().color(QPalette::ButtonText);
+    commonModule::Format_Label(&button, QString(), "Arial", 16, true, RgbColor{233, 176, 25});
+    EXPECT_EQ(button.text(), "Login");
+    EXPECT_EQ(button.font().family(), "Arial");
+    EXPECT_EQ(button.font().pointSize(), 16);
+    EXPECT_TRUE(button.font().bold());
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), before);
+
+    QLabel label("old");
+    commonModule::Format_Label(&label, "new", "Arial", 10, false, RgbColor{233, 176, 25});
+    EXPECT_EQ(label.text(), "new");
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(233, 176, 25));
+}
+
+}  // namespace
