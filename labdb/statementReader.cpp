@@ -296,7 +296,7 @@ public:
                 continue;
             }
             if (expectObject && !isPunct(t, "(")) {
-                sql += objectReference(out, /*inFrom=*/true);
+                sql += objectReference(out, /*inFrom=*/true) + QLatin1Char(' ');
                 expectObject = false;
                 continue;
             }
