@@ -4,6 +4,7 @@
 #include "station/formatLabel.h"
 #include "station/pictures.h"
 #include "station/twips.h"
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,11 +109,15 @@ void Form_KeyInput::Form_Load()
 
 void Form_KeyInput::setPasswordChar(QChar character)
 {
-    txt_Input->setEchoMode(QLineEdit::Password);
     txt_Input->setStyleSheet(
         QStringLiteral("QLineEdit { background: rgb(74, 74, 74); color: rgb(0, 255, 0); border: none; "
                        "lineedit-password-character: %1; }")
             .arg(character.unicode()));
+    txt_Input->setEchoMode(QLineEdit::Password);
+    // The style sheet's character takes effect when the box is polished.
+    txt_Input->ensurePolished();
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(txt_Input, &styleChange);
 }
 
 int Form_KeyInput::exec()

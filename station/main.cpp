@@ -1,3 +1,4 @@
+#include "labdb/embeddedDriver.h"
 #include "station/Form_Login.h"
 #include "station/formsUserInterface.h"
 #include "station/guardedApplication.h"
@@ -7,6 +8,9 @@ int main(int argc, char** argv)
     GuardedApplication app(argc, argv);
     station::installFontSubstitutions();
     station::installFormsUserInterface();
+    // A connection string naming the embedded stand-in goes there; every
+    // other one goes to the ODBC driver manager.
+    labdb::registerEmbeddedDriver();
     if (!Form_Login::instance().Form_Load())
         return 0;
     return app.exec();

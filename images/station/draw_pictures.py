@@ -113,7 +113,8 @@ def escape(text):
 def keyboard():
     w, h = 900, 565  # 13500 x 8475 twips
     body = GRADIENTS
-    body += f'<rect x="0" y="0" width="{w}" height="{h}" rx="18" fill="url(#body)" stroke="#57636e" stroke-width="3"/>\n'
+    body += f'<rect x="0" y="0" width="{w}" height="{h}" fill="#000000"/>\n'
+    body += f'<rect x="1.5" y="1.5" width="{w - 3}" height="{h - 3}" rx="18" fill="url(#body)" stroke="#57636e" stroke-width="3"/>\n'
     body += f'<rect x="8" y="8" width="{w - 16}" height="{h - 16}" rx="14" fill="none" stroke="#e9b019" stroke-width="1.5" stroke-opacity="0.7"/>\n'
     # the text box's bay (txt_Input: 960, 1680, 11655 x 615)
     x, y, bw, bh = px(960), px(1680), px(11655), px(615)
@@ -172,7 +173,7 @@ def splash():
     body = GRADIENTS
     body += f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#sky)"/>\n'
     # a rack of twenty sample bottles on a shelf
-    shelf_y = 600
+    shelf_y = 660
     body += f'<rect x="190" y="{shelf_y}" width="900" height="22" rx="4" fill="#57636e"/>\n'
     body += f'<rect x="190" y="{shelf_y + 22}" width="900" height="8" fill="#2c3d4d"/>\n'
     for i in range(20):
@@ -190,9 +191,9 @@ def splash():
     body += (f'<text x="{w / 2}" y="445" font-family="{FONT}" font-size="30" font-weight="bold" '
              f'fill="#ffffff" text-anchor="middle">SCREENING BENCH</text>\n')
     body += f'<line x1="440" y1="465" x2="840" y2="465" stroke="#e9b019" stroke-width="2"/>\n'
-    body += (f'<text x="{w / 2}" y="700" font-family="{FONT}" font-size="20" fill="#8fa1b3" '
+    body += (f'<text x="{w / 2}" y="730" font-family="{FONT}" font-size="20" fill="#8fa1b3" '
              f'text-anchor="middle">Visual inspection  \u00b7  Water screening</text>\n')
-    body += (f'<text x="{w / 2}" y="740" font-family="{FONT}" font-size="16" fill="#57636e" '
+    body += (f'<text x="{w / 2}" y="770" font-family="{FONT}" font-size="16" fill="#57636e" '
              f'text-anchor="middle">Press Login to start</text>\n')
     write("splash.svg", w, h, body)
 

@@ -82,6 +82,8 @@ protected:
             auto* keypad = qobject_cast<Form_KeyInput*>(dialog);
             ASSERT_NE(keypad, nullptr);
             QTest::keyClicks(keypad->txt_Input, typed);
+            EXPECT_EQ(keypad->lbl_desc->text(), "Enter Password");
+            EXPECT_EQ(keypad->txt_Input->displayText(), QString(typed.size(), '*'));
             modal::click(dialog, cancel ? "lbl_Key_46" : "lbl_Key_52");
         });
         QTest::mouseClick(login().cmd_Login, Qt::LeftButton);
