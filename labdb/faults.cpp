@@ -7,6 +7,8 @@ namespace labdb {
 
 namespace {
 
+constexpr qsizetype MaxLogged = 20000;
+
 struct Fault {
     detail::FaultKind kind;
     QString pattern;
@@ -104,6 +106,10 @@ namespace detail {
 FaultOutcome receive(const QString& statement)
 {
     std::lock_guard lock(faultMutex);
+    // The log serves tests; in a long working day it keeps only the latest
+    // statements so that it cannot grow without end.
+    if (log().size() >= MaxLogged)
+        log().remove(0, MaxLogged / 2);
     log() << statement;
     auto& list = faults();
     for (auto it = list.begin(); it != list.end(); ++it) {

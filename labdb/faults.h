@@ -42,7 +42,8 @@ struct Faults {
     static void clear();
 };
 
-// Every statement text received, exactly as sent, in order (faulted ones too).
+// Every statement text received, exactly as sent, in order (faulted ones too;
+// past 20000 texts the older half is dropped).
 QStringList statementLog();
 void clearStatementLog();
 

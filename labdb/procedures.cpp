@@ -11,9 +11,9 @@ namespace {
 class Args {
 public:
     QString procedure;
-    QHash<QString, QVariant> values;   // lower-case name without '@'
+    QHash<QByteArray, QVariant> values;   // lower-case name without '@'
 
-    QVariant value(const char* name) const { return values.value(QString::fromLatin1(name).toLower()); }
+    QVariant value(const char* name) const { return values.value(QByteArray(name).toLower()); }
     bool isNull(const char* name) const { return value(name).isNull(); }
     QString text(const char* name) const { return value(name).toString(); }
     QVariant textOrNull(const char* name) const
@@ -89,6 +89,8 @@ struct Procedure {
     const char* name;
     std::vector<Param> params;
     Fn run;
+    bool readOnly = false;
+    std::vector<QByteArray> keys = {};   // the parameter names in lower case
 };
 
 ProcedureResult rowsOf(Rows rows)
@@ -626,9 +628,9 @@ ProcedureResult batchSave(Db& db, const Args& a)
 const std::vector<Procedure>& procedures()
 {
     static const std::vector<Procedure> list = {
-        {"lab", "validate_password", {{"source", false, {}}, {"UserPassword", true, {}}, {"labcode", true, {}}}, validatePassword},
+        {"lab", "validate_password", {{"source", false, {}}, {"UserPassword", true, {}}, {"labcode", true, {}}}, validatePassword, true},
         {"lab", "tgrp_query", {{"testgroup", false, {}}, {"labid", true, {}}, {"labcode", false, {}}, {"status", false, {}},
-                               {"histories", false, {}}}, tgrpQuery},
+                               {"histories", false, {}}}, tgrpQuery, true},
         {"lab", "tgrp_Spat_upd", {{"labid", true, {}}, {"saveaction", false, {}}, {"empnum", false, {}}, {"testgroup", false, {}},
                                   {"h2o_emul", false, {}}, {"h2o_free", false, {}}, {"completed", false, QStringLiteral("N")},
                                   {"runno", false, {}}}, spatSave},
@@ -648,23 +650,23 @@ const std::vector<Procedure>& procedures()
                                  {"pc25m", false, {}}, {"pc50m", false, {}}, {"pc100m", false, {}}, {"pc200m", false, {}},
                                  {"empnum", false, {}}, {"test", false, QStringLiteral("N")}}, importParticleCount},
         {"labrack", "outstanding_rackTests", {{"rack_desc", true, {}}, {"test_group", true, {}}, {"weight_required", false, 0},
-                                              {"showWeighed", false, 0}, {"test", false, QStringLiteral("N")}}, rackContents},
+                                              {"showWeighed", false, 0}, {"test", false, QStringLiteral("N")}}, rackContents, true},
         {"labrack", "rack_acquisition_upd", {{"rack_id", true, {}}, {"emp_num", true, {}}, {"station", true, {}},
                                              {"action", true, {}}}, rackAcquisition},
         {"labrack", "get_rack_priority", {{"lab_code", true, {}}, {"test_group", false, {}}, {"spat", false, 0},
                                           {"visual", false, 0}, {"weight_required", false, 0}, {"isWeighed", false, 0},
-                                          {"test", false, 0}}, rackPriorities},
+                                          {"test", false, 0}}, rackPriorities, true},
         {"labrack", "outstanding_racks", {{"lab_code", true, {}}, {"test_group", false, {}}, {"priority", false, {}},
                                           {"spat", false, {}}, {"visual", false, {}}, {"weight_required", false, 0},
-                                          {"isWeighed", false, 0}, {"test", false, QStringLiteral("N")}}, outstandingRacks},
+                                          {"isWeighed", false, 0}, {"test", false, QStringLiteral("N")}}, outstandingRacks, true},
         {"labrack", "Get_RackSample", {{"lab_number", true, {}}, {"lab_code", true, {}}, {"lab_id", false, {}},
                                        {"test_group", false, {}}, {"weight_required", false, 0}, {"showWeighed", false, 0},
-                                       {"status", false, QStringLiteral("READY")}, {"test", false, QStringLiteral("N")}}, rackSample},
-        {"labrack", "get_PC_History", {{"labCode", true, {}}, {"labNumber", true, {}}}, particleHistory},
+                                       {"status", false, QStringLiteral("READY")}, {"test", false, QStringLiteral("N")}}, rackSample, true},
+        {"labrack", "get_PC_History", {{"labCode", true, {}}, {"labNumber", true, {}}}, particleHistory, true},
         {"labrack", "set_Batch_Sample_del", {{"batch_id", true, {}}, {"position", true, {}}}, batchSampleDelete},
-        {"labrack", "get_BatchRacks_Available", {{"instrument_id", true, {}}, {"test_group", true, {}}}, batchRacksAvailable},
+        {"labrack", "get_BatchRacks_Available", {{"instrument_id", true, {}}, {"test_group", true, {}}}, batchRacksAvailable, true},
         {"labrack", "get_batch_samples", {{"batch_id", false, {}}, {"lab_code", true, {}}, {"instrument_id", true, {}},
-                                          {"test_group", true, {}}}, batchSamples},
+                                          {"test_group", true, {}}}, batchSamples, true},
         {"labrack", "Set_Batch_Closed", {{"batch_id", true, {}}, {"file_name", true, {}}, {"completedBy", false, {}}}, batchClosed},
         {"labrack", "set_batch_samples", {{"batch_id", false, {}}, {"batch_name", false, {}}, {"sample_id", true, {}},
                                           {"sample_type", false, {}}, {"weight", false, {}}, {"emp_num", false, {}},
@@ -673,13 +675,24 @@ const std::vector<Procedure>& procedures()
     return list;
 }
 
+const std::vector<Procedure>& procedureTable()
+{
+    static const std::vector<Procedure> table = [] {
+        std::vector<Procedure> list = procedures();
+        for (Procedure& p : list)
+            for (const Param& param : p.params)
+                p.keys.push_back(QByteArray(param.name).toLower());
+        return list;
+    }();
+    return table;
+}
+
 }  // namespace
 
 ProcedureResult runProcedure(Db& db, const Call& call)
 {
-    const QString full = QStringLiteral("%1.dbo.%2").arg(call.database, call.name);
     const Procedure* procedure = nullptr;
-    for (const Procedure& p : procedures()) {
+    for (const Procedure& p : procedureTable()) {
         if (call.name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0
             && call.database.compare(QLatin1String(p.database), Qt::CaseInsensitive) == 0) {
             procedure = &p;
@@ -687,47 +700,51 @@ ProcedureResult runProcedure(Db& db, const Call& call)
         }
     }
     if (!procedure)
-        raise(QStringLiteral("Could not find stored procedure '%1'.").arg(full));
+        raise(QStringLiteral("Could not find stored procedure '%1.dbo.%2'.").arg(call.database, call.name));
 
     Args args;
     args.procedure = QLatin1String(procedure->name);
-    QHash<QString, bool> given;
+    const size_t count = procedure->params.size();
+    std::vector<bool> given(count, false);
     if (call.positional) {
-        if (call.values.size() > qsizetype(procedure->params.size()))
+        if (call.values.size() > qsizetype(count))
             raise(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(call.name));
         for (int i = 0; i < call.values.size(); ++i) {
-            const QString name = QString::fromLatin1(procedure->params[i].name).toLower();
-            args.values.insert(name, call.values[i]);
-            given.insert(name, true);
+            args.values.insert(procedure->keys[i], call.values[i]);
+            given[i] = true;
         }
     } else {
         for (const auto& [name, value] : call.named) {
-            const QString key = name.toLower();
-            bool known = false;
-            for (const Param& p : procedure->params)
-                known = known || key == QString::fromLatin1(p.name).toLower();
-            if (!known)
+            const QByteArray key = name.toLatin1().toLower();
+            size_t at = 0;
+            while (at < count && procedure->keys[at] != key)
+                ++at;
+            if (at == count)
                 raise(QStringLiteral("@%1 is not a parameter for procedure %2.").arg(name, call.name));
-            if (given.contains(key))
+            if (given[at])
                 raise(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(call.name));
             args.values.insert(key, value);
-            given.insert(key, true);
+            given[at] = true;
         }
     }
-    for (const Param& p : procedure->params) {
-        const QString key = QString::fromLatin1(p.name).toLower();
-        if (given.contains(key))
+    for (size_t i = 0; i < count; ++i) {
+        if (given[i])
             continue;
+        const Param& p = procedure->params[i];
         if (p.required)
             raise(QStringLiteral("Procedure or function '%1' expects parameter '@%2', which was not supplied.")
                       .arg(call.name, QLatin1String(p.name)));
-        args.values.insert(key, p.fallback);
+        args.values.insert(procedure->keys[i], p.fallback);
     }
 
-    db.run("BEGIN IMMEDIATE");
+    // One statement reads a consistent picture by itself; procedures that
+    // write run inside one transaction, rolled back when they raise an error.
+    if (procedure->readOnly)
+        return procedure->run(db, args);
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         ProcedureResult result = procedure->run(db, args);
-        db.run("COMMIT");
+        db.execute(QStringLiteral("COMMIT"));
         return result;
     } catch (...) {
         try {

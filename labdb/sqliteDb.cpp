@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <ctime>
+#include <vector>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -392,7 +394,40 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
     }
 }
 
+namespace {
+// Stored date/times are local 'yyyy-MM-dd HH:mm:ss' texts.  Turning one into
+// a local QDateTime asks the C library for the zone rules each time, which
+// costs more than the whole query; the same texts come back on every load of
+// a rack, so the answers are kept.
+QDateTime localDateTime(const QString& text)
+{
+    thread_local QHash<QString, QDateTime> known;
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return *it;
+    QDateTime when;
+    if (text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') && text[13] == QLatin1Char(':')) {
+        const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+        const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
+        if (date.isValid() && time.isValid())
+            when = QDateTime(date, time);
+    }
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    if (known.size() > 4096)
+        known.clear();
+    known.insert(text, when);
+    return when;
+}
+}  // namespace
+
 QVariant columnValue(sqlite3_stmt* stmt, int column)
+{
+    const char* declared = sqlite3_column_decltype(stmt, column);
+    return columnValue(stmt, column, declared && qstrnicmp(declared, "DATETIME", 8) == 0);
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column, bool isDateTime)
 {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL:
@@ -411,11 +446,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int column)
     default: {
         const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
                                                sqlite3_column_bytes(stmt, column));
-        const char* declared = sqlite3_column_decltype(stmt, column);
-        if (declared && qstrnicmp(declared, "DATETIME", 8) == 0) {
-            QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!when.isValid())
-                when = QDateTime::fromString(text, Qt::ISODate);
+        if (isDateTime) {
+            const QDateTime when = localDateTime(text);
             if (when.isValid())
                 return when;
         }
@@ -429,14 +461,18 @@ Rows readAll(sqlite3_stmt* stmt)
     Rows rows;
     const int n = sqlite3_column_count(stmt);
     rows.columns.reserve(n);
-    for (int i = 0; i < n; ++i)
+    std::vector<bool> dates(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
         rows.columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        dates[size_t(i)] = declared && qstrnicmp(declared, "DATETIME", 8) == 0;
+    }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QList<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row << columnValue(stmt, i);
+            row << columnValue(stmt, i, dates[size_t(i)]);
         rows.rows << std::move(row);
     }
     if (rc != SQLITE_DONE)
@@ -541,7 +577,14 @@ bool passwordMatches(const QString& password, const QString& stored)
 
 QString nowText()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // localtime_r rather than QDateTime: the latter reads the zone file again
+    // on every call.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return QString::fromLatin1(text);
 }
 
 }  // namespace labdb::detail

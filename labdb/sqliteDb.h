@@ -66,6 +66,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 // reals as double, text as QString, and text of a column declared DATETIME as
 // QDateTime.
 QVariant columnValue(sqlite3_stmt* stmt, int column);
+QVariant columnValue(sqlite3_stmt* stmt, int column, bool isDateTime);
 // Reads every row of a prepared and bound statement.
 Rows readAll(sqlite3_stmt* stmt);
 

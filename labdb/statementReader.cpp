@@ -43,17 +43,21 @@ QList<Token> lex(const QString& s)
             ++i;
             bool closed = false;
             while (i < n) {
-                if (s[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++i;
+                const qsizetype quote = s.indexOf(QLatin1Char('\''), i);
+                if (quote < 0) {
+                    value += QStringView(s).mid(i);
+                    i = n;
                     break;
                 }
-                value += s[i++];
+                value += QStringView(s).mid(i, quote - i);
+                if (quote + 1 < n && s[quote + 1] == QLatin1Char('\'')) {
+                    value += QLatin1Char('\'');
+                    i = quote + 2;
+                    continue;
+                }
+                closed = true;
+                i = quote + 1;
+                break;
             }
             if (!closed)
                 throw StatementError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));

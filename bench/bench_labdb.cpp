@@ -1,0 +1,262 @@
+// A rack load (the rack-contents statement and reading its 20 rows) and a rack
+// save (20 visual save statements) through dbModule on the embedded laboratory
+// database, against the same SQL run on SQLite directly over one open
+// connection with prepared statements.
+#include "labdb/demoData.h"
+#include "station/dbModule.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <memory>
+
+namespace {
+
+struct Lab {
+    QTemporaryDir dir;
+    QString file;
+    QString connection;
+    Lab()
+    {
+        file = dir.filePath("bench.sqlite");
+        connection = labdb::createEmptyDatabase(file);
+        labdb::addEmployee(file, {1234, "LAB1", "bench", "Bench", "Tech", false, "Screening", "Technician", {}, false});
+        labdb::addRack(file, {77, "RACK-0042", "LAB1", false});
+        for (int p = 1; p <= 20; ++p)
+            labdb::addSample(file, {123455 + p, QString("%1").arg(12344 + p, 8, 10, QChar('0')), "LAB1", 77, p,
+                                    p % 5 == 0 ? "RUSH" : "NORMAL", "HYD", "HYDRAULIC", {},
+                                    QDateTime::currentDateTime().addSecs(-60 * p),
+                                    {{"VISUAL", 1, "READY", p % 3 == 0}, {"SPAT", 1, "READY", false}}});
+        dbModule::Connection_String = connection;
+    }
+};
+
+Lab& lab()
+{
+    static Lab instance;
+    return instance;
+}
+
+const char* const loadText = "exec labrack.dbo.outstanding_rackTests @rack_desc = 'RACK-0042', @test_group = 'VISUAL'";
+
+QString saveText(int labId)
+{
+    return QString("exec lab.dbo.tgrp_Visual_upd @labid = %1, @saveaction = 'UPDATE', @testgroup = 'VISUAL', @empnum = 1234, "
+                   "@white_metal = 'NONE' , @babbitt = 'NONE' , @precipitate = 'VLITE' , @silt = 'NONE' , @debris = 'NONE' , "
+                   "@dirt = 'NONE' , @appearance = 'NORML' , @odor = 'NORML' , @completed = 'Y', @runno = 1, @status_image = 0")
+        .arg(labId);
+}
+
+// What the rack model reads of each row.
+const char* const readColumns[] = {"POSITION", "DESIRED_WEIGHT", "STATUS", "PRIORITY", "RUN_NO", "WORK_ORDER_NO", "LAB_ID",
+                                   "LAB_CODE", "COMPONENT_CODE", "COMPONENT_CATEGORY", "DOPICTURE", "PICTURE_REQUIRED",
+                                   "RECEIVED_DATETIME"};
+
+void BM_RackLoad_DbModule(benchmark::State& state)
+{
+    lab();
+    for (auto _ : state) {
+        Recordset rs = dbModule::Get_Recordset(loadText, true);
+        int rows = 0;
+        for (; !rs.eof(); rs.moveNext(), ++rows)
+            for (const char* c : readColumns)
+                benchmark::DoNotOptimize(rs.field(c));
+        if (rows != 20)
+            state.SkipWithError("rack load did not give 20 rows");
+    }
+}
+
+void BM_RackSave_DbModule(benchmark::State& state)
+{
+    lab();
+    QStringList texts;
+    for (int p = 1; p <= 20; ++p)
+        texts << saveText(123455 + p);
+    for (auto _ : state) {
+        for (const QString& text : texts) {
+            Recordset rs = dbModule::Get_Recordset(text, true);
+            benchmark::DoNotOptimize(rs.field("LAB_STATUS"));
+            benchmark::DoNotOptimize(rs.field("SAMPLE_PRIORITY"));
+        }
+    }
+}
+
+// ---- the same SQL on SQLite directly ----
+
+int tsqlCompare(void*, int la, const void* a, int lb, const void* b)
+{
+    auto* pa = static_cast<const unsigned char*>(a);
+    auto* pb = static_cast<const unsigned char*>(b);
+    while (la > 0 && pa[la - 1] == ' ')
+        --la;
+    while (lb > 0 && pb[lb - 1] == ' ')
+        --lb;
+    for (int i = 0; i < std::min(la, lb); ++i) {
+        const int ca = std::tolower(pa[i]), cb = std::tolower(pb[i]);
+        if (ca != cb)
+            return ca - cb;
+    }
+    return la - lb;
+}
+
+struct Direct {
+    sqlite3* db = nullptr;
+    Direct()
+    {
+        sqlite3_open_v2(lab().file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, tsqlCompare);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    }
+    ~Direct() { sqlite3_close(db); }
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        return s;
+    }
+};
+
+const char* const loadSql =
+    "SELECT s.position AS POSITION, s.desired_weight AS DESIRED_WEIGHT, t.status AS STATUS, s.priority AS PRIORITY, "
+    "t.run_no AS RUN_NO, s.lab_number AS WORK_ORDER_NO, s.lab_id AS LAB_ID, s.lab_code AS LAB_CODE, "
+    "s.component_code AS COMPONENT_CODE, s.component_category AS COMPONENT_CATEGORY, "
+    "coalesce((SELECT CASE WHEN v.do_picture = 1 AND v.status = 'READY' THEN 1 ELSE 0 END FROM lab_tracking v "
+    "  WHERE v.lab_id = s.lab_id AND v.test_group = 'VISUAL' ORDER BY v.run_no DESC LIMIT 1), 0) AS DOPICTURE, "
+    "(SELECT count(*) FROM lab_tracking v WHERE v.lab_id = s.lab_id AND v.test_group = 'VISUAL' AND v.do_picture = 1) "
+    "  AS PICTURE_REQUIRED, "
+    "s.received_datetime AS RECEIVED_DATETIME, r.rack_id AS RACK_ID, r.rack_desc AS RACK_DESC, "
+    "r.rack_status AS CURRENT_RACK_STATUS, r.curr_user AS CURR_USER, r.curr_station AS CURR_STATION "
+    "FROM rack r JOIN sample s ON s.rack_id = r.rack_id "
+    "JOIN lab_tracking t ON t.lab_id = s.lab_id AND t.test_group = ?2 "
+    "  AND t.run_no = (SELECT max(x.run_no) FROM lab_tracking x WHERE x.lab_id = s.lab_id AND x.test_group = ?2) "
+    "WHERE r.rack_desc = ?1 AND (r.is_test = 0 OR ?3 = 1) "
+    "ORDER BY s.position";
+
+void BM_RackLoad_Sqlite(benchmark::State& state)
+{
+    Direct d;
+    sqlite3_stmt* s = d.prepare(loadSql);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, "RACK-0042", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, "VISUAL", -1, SQLITE_STATIC);
+        sqlite3_bind_int(s, 3, 0);
+        int rows = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < 13; ++c) {
+                if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+            }
+        }
+        if (rows != 20)
+            state.SkipWithError("rack load did not give 20 rows");
+    }
+    sqlite3_finalize(s);
+}
+
+void BM_RackSave_Sqlite(benchmark::State& state)
+{
+    Direct d;
+    sqlite3_stmt* begin = d.prepare("BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = d.prepare("COMMIT");
+    sqlite3_stmt* exists = d.prepare("SELECT lab_id FROM sample WHERE lab_id = ?1");
+    sqlite3_stmt* ensure = d.prepare("INSERT OR IGNORE INTO screen_result (lab_id) VALUES (?1)");
+    sqlite3_stmt* store = d.prepare(
+        "UPDATE screen_result SET white_metal = coalesce(?1, white_metal), babbitt = coalesce(?2, babbitt), "
+        "precipitate = coalesce(?3, precipitate), silt = coalesce(?4, silt), debris = coalesce(?5, debris), "
+        "dirt = coalesce(?6, dirt), appearance = coalesce(?7, appearance), odor = coalesce(?8, odor), "
+        "visual_emp_num = coalesce(?9, visual_emp_num), visual_date = ?10 WHERE lab_id = ?11");
+    sqlite3_stmt* image = d.prepare("UPDATE screen_result SET status_image = ?1 WHERE lab_id = ?2");
+    sqlite3_stmt* group = d.prepare(
+        "UPDATE screen_result SET status_visual = CASE WHEN white_metal IS NOT NULL AND babbitt IS NOT NULL AND "
+        "precipitate IS NOT NULL AND silt IS NOT NULL AND debris IS NOT NULL AND dirt IS NOT NULL AND appearance IS NOT NULL "
+        "AND odor IS NOT NULL THEN 0 ELSE -1 END WHERE lab_id = ?1");
+    sqlite3_stmt* complete = d.prepare(
+        "SELECT status_visual = 0 AND coalesce(status_image, 0) = 0 FROM screen_result WHERE lab_id = ?1");
+    sqlite3_stmt* run = d.prepare("SELECT run_no FROM lab_tracking WHERE lab_id = ?1 AND test_group = ?2 "
+                                  "ORDER BY (run_no = ?3) DESC, run_no DESC LIMIT 1");
+    sqlite3_stmt* finish = d.prepare("UPDATE lab_tracking SET status = 'DONE', date_completed = ?1, emp_num = ?2 "
+                                     "WHERE lab_id = ?3 AND test_group = ?4 AND run_no = ?5 AND status <> 'DONE'");
+    sqlite3_stmt* status = d.prepare("SELECT status FROM lab_tracking WHERE lab_id = ?1 AND test_group = ?2 "
+                                     "ORDER BY (run_no = ?3) DESC, run_no DESC LIMIT 1");
+    sqlite3_stmt* priority = d.prepare("SELECT priority FROM sample WHERE lab_id = ?1");
+    auto step = [](sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc;
+    };
+    const char* ratings[] = {"NONE", "NONE", "VLITE", "NONE", "NONE", "NONE", "NORML", "NORML"};
+    for (auto _ : state) {
+        for (int p = 1; p <= 20; ++p) {
+            const int labId = 123455 + p;
+            const QByteArray now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8();
+            step(begin);
+            sqlite3_bind_int(exists, 1, labId);
+            step(exists);
+            sqlite3_bind_int(ensure, 1, labId);
+            step(ensure);
+            for (int i = 0; i < 8; ++i)
+                sqlite3_bind_text(store, i + 1, ratings[i], -1, SQLITE_STATIC);
+            sqlite3_bind_int(store, 9, 1234);
+            sqlite3_bind_text(store, 10, now.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(store, 11, labId);
+            step(store);
+            sqlite3_bind_int(image, 1, 0);
+            sqlite3_bind_int(image, 2, labId);
+            step(image);
+            sqlite3_bind_int(group, 1, labId);
+            step(group);
+            sqlite3_bind_int(complete, 1, labId);
+            sqlite3_step(complete);
+            const bool done = sqlite3_column_int(complete, 0) == 1;
+            sqlite3_reset(complete);
+            if (done) {
+                sqlite3_bind_int(run, 1, labId);
+                sqlite3_bind_text(run, 2, "VISUAL", -1, SQLITE_STATIC);
+                sqlite3_bind_int(run, 3, 1);
+                sqlite3_step(run);
+                const int runNo = sqlite3_column_int(run, 0);
+                sqlite3_reset(run);
+                sqlite3_bind_text(finish, 1, now.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(finish, 2, 1234);
+                sqlite3_bind_int(finish, 3, labId);
+                sqlite3_bind_text(finish, 4, "VISUAL", -1, SQLITE_STATIC);
+                sqlite3_bind_int(finish, 5, runNo);
+                step(finish);
+            }
+            sqlite3_bind_int(status, 1, labId);
+            sqlite3_bind_text(status, 2, "VISUAL", -1, SQLITE_STATIC);
+            sqlite3_bind_int(status, 3, 1);
+            sqlite3_step(status);
+            benchmark::DoNotOptimize(sqlite3_column_text(status, 0));
+            sqlite3_reset(status);
+            sqlite3_bind_int(priority, 1, labId);
+            sqlite3_step(priority);
+            benchmark::DoNotOptimize(sqlite3_column_text(priority, 0));
+            sqlite3_reset(priority);
+            step(commit);
+        }
+    }
+    for (sqlite3_stmt* s : {begin, commit, exists, ensure, store, image, group, complete, run, finish, status, priority})
+        sqlite3_finalize(s);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RackLoad_DbModule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RackLoad_Sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RackSave_DbModule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RackSave_Sqlite)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
