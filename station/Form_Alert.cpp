@@ -27,6 +27,20 @@ void Form_Alert::unload()
 
 bool Form_Alert::isLoaded() { return loaded != nullptr; }
 
+void Form_Alert::showMessage(const QString& message)
+{
+    if (loaded && loaded->isVisible()) {
+        Form_Alert nested;
+        nested.Message = message;
+        nested.exec();
+        return;
+    }
+    Form_Alert& alert = instance();
+    alert.Message = message;
+    alert.exec();
+    unload();
+}
+
 Form_Alert::Form_Alert() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_Alert"));

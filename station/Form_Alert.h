@@ -15,6 +15,10 @@ public:
     // Unloads the box; the next instance() loads it afresh.
     static void unload();
     static bool isLoaded();
+    // Sets the message, shows the box modally and unloads it.  An alert that
+    // comes up while another is open gets a box of its own, so the first one
+    // is neither changed nor unloaded under its technician.
+    static void showMessage(const QString& message);
 
     // Input: the message, shown unchanged (line breaks included).
     QString Message;

@@ -139,8 +139,10 @@ void Form_Login::showCoveringScreen(QWidget* window)
     if (screen)
         window->setGeometry(screen->geometry());
     window->showFullScreen();
-    window->raise();
-    window->activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void Form_Login::cmd_Login_Click()
@@ -197,7 +199,6 @@ void Form_Login::startWorkingScreens()
     Form_Header& header = Form_Header::instance();
     header.showStation();
     header.show();
-    header.raise();
 }
 
 void Form_Login::registerWorkingScreen(QWidget* screen)

@@ -6,10 +6,7 @@
 
 void FormsUserInterface::showAlert(const QString& message)
 {
-    Form_Alert& alert = Form_Alert::instance();
-    alert.Message = message;
-    alert.exec();
-    Form_Alert::unload();  // the next alert starts afresh
+    Form_Alert::showMessage(message);  // unloaded afterwards: the next alert starts afresh
 }
 
 QString FormsUserInterface::headerStatus() const

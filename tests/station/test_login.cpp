@@ -40,6 +40,7 @@ protected:
                       "Document_Web_Root=http://docs\nBrowser_Program=/usr/bin/browser\n");
         ui::install(&screen);
         db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
+        dbModule::Connection_String = "Driver={Scripted}";
         station::setExitHandler([this](int code) { exits.push_back(code); });
         commonModule::Reset_All_Shared_State();
         Curr_Employee() = Employee();

@@ -176,6 +176,21 @@ TEST_F(AlertTest, OkAreaCloses)
     EXPECT_FALSE(Form_Alert::isLoaded());
 }
 
+TEST_F(AlertTest, AnAlertWhileAnotherIsOpenGetsItsOwnBoxAndBothClose)
+{
+    QString outerAfterInner;
+    modal::whenShown([&](QWidget* first) {
+        modal::whenShown([](QWidget* second) { QTest::keyClick(second, Qt::Key_Return); }, first);
+        commonModule::Show_Alert("second");
+        outerAfterInner = static_cast<Form_Alert*>(first)->lbl_Message->text();
+        EXPECT_TRUE(first->isVisible());
+        QTest::keyClick(first, Qt::Key_Return);
+    });
+    commonModule::Show_Alert("first");
+    EXPECT_EQ(outerAfterInner, "first");
+    EXPECT_FALSE(Form_Alert::isLoaded());
+}
+
 class YesNoTest : public ::testing::Test {
 protected:
     void SetUp() override
