@@ -114,7 +114,12 @@ Form_Search::Form_Search(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frame
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setSingleShot(true);
     Timer1.setInterval(0);
-    connect(&Timer1, &QTimer::timeout, this, [this] { guard::run([this] { Timer1_Timer(); }); });
+    // Should the automatic choice fail, the chooser shows itself rather than
+    // wait invisibly for a choice nobody can make.
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (!guard::run([this] { Timer1_Timer(); }) && isVisible())
+            showFace();
+    });
 
     QPalette back = palette();
     back.setColor(QPalette::Window, commonModule::toQColor(commonModule::Color_White));

@@ -16,6 +16,7 @@
 #include "support/modal.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -402,6 +403,28 @@ TEST_F(FormSearchTest, UnloadGivesAFreshChooser)
     Form_Search& second = Form_Search::instance();
     EXPECT_FALSE(second.bSampleFound);
     EXPECT_EQ(second.strRackDesc, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormSearchFace, FaceIsDrawnAtItsDesignSizeWithTheKeysUnderTheirAreas)
+{
+    ASSERT_TRUE(QFile::exists(":/images/racks/search.svg"));
+    Form_Search& search = Form_Search::instance();
+    auto* face = search.findChild<QLabel*>("Image1");
+    ASSERT_NE(face, nullptr);
+    const QImage picture = face->pixmap().toImage();
+    EXPECT_EQ(picture.size(), QSize(630, 375));
+    // Every click area lies on the painted face, not on a transparent hole.
+    for (const char* name : {"lbl_no_0", "lbl_no_5", "lbl_Go", "lbl_Clear", "lbl_Refresh", "lbl_getRack",
+                             "lbl_exit"}) {
+        auto* area = search.findChild<QWidget*>(name);
+        ASSERT_NE(area, nullptr) << name;
+        EXPECT_GT(qAlpha(picture.pixel(area->geometry().center())), 0) << name;
+    }
+    Form_Search::unload();
 }
 
 }  // namespace
