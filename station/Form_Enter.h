@@ -1,6 +1,6 @@
 #pragma once
-// The station chooser shown at every start: "visual inspection", "spat for
-// water" or "E&xit".
+// The station chooser shown at every start: the visual station, the water
+// station, or leaving.
 #include <QDialog>
 #include <QString>
 #include <functional>

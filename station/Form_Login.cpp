@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 std::function<void()>& workingScreensStarter()
@@ -121,7 +122,7 @@ void Form_Login::placeLoginScreen()
     img_Login_->move(left, top);
     // Both buttons on the picture's top line, near the screen's left edge
     // wherever the picture stands.
-    cmd_Login->move(twips::toPixelsX(Login_Left), top);
+    cmd_Login->move(twips::toPixelsX(Login_Left), buttonTop(top));
     cmd_Exit->move(cmd_Exit->x(), cmd_Login->y());
     cmd_Exit->raise();
     cmd_Login->raise();
@@ -130,6 +131,8 @@ void Form_Login::placeLoginScreen()
     Format_Label(cmd_Exit, cmd_Exit->text(), QStringLiteral("Eurostile"), 16, true, commonModule::Color_Amber);
     Format_Label(cmd_Login, cmd_Login->text(), QStringLiteral("Eurostile"), 16, true, commonModule::Color_Amber);
 }
+
+int Form_Login::buttonTop(int pictureTop) { return std::max(0, pictureTop); }
 
 void Form_Login::showCoveringScreen(QWidget* window)
 {

@@ -54,6 +54,11 @@ public:
     bool workingScreensStarted() const { return started_; }
     bool placesRemembered() const { return placesRemembered_; }
 
+    // Top of the "Login" and "Exit" buttons: the splash picture's top line,
+    // but never above the screen's top edge, so that a screen lower than the
+    // picture still shows the buttons.
+    static int buttonTop(int pictureTop);
+
     // Covers the screen: geometry of the screen first, then full screen.
     static void showCoveringScreen(QWidget* window);
 

@@ -192,7 +192,7 @@ def splash():
              f'fill="#ffffff" text-anchor="middle">SCREENING BENCH</text>\n')
     body += f'<line x1="440" y1="465" x2="840" y2="465" stroke="#e9b019" stroke-width="2"/>\n'
     body += (f'<text x="{w / 2}" y="730" font-family="{FONT}" font-size="20" fill="#8fa1b3" '
-             f'text-anchor="middle">Visual inspection  \u00b7  Water screening</text>\n')
+             f'text-anchor="middle">Visual station  \u00b7  Water station</text>\n')
     body += (f'<text x="{w / 2}" y="770" font-family="{FONT}" font-size="16" fill="#57636e" '
              f'text-anchor="middle">Press Login to start</text>\n')
     write("splash.svg", w, h, body)

@@ -166,10 +166,19 @@ TEST_F(StationTest, LoginScreenCoversTheScreenWithTheButtonsOnThePicturesTopLine
     const QRect picture = login().img_Login_->geometry();
     EXPECT_EQ(picture.size(), QSize(1280, 870));
     EXPECT_EQ(picture.top(), screenArea.height() / 2 - 870 / 2);
-    EXPECT_EQ(login().cmd_Login->pos(), QPoint(twips::toPixelsX(240), picture.top()));
-    EXPECT_EQ(login().cmd_Exit->pos(), QPoint(twips::toPixelsX(2280), picture.top()));
+    // The offscreen screen is lower than the picture: the buttons stay on it.
+    const int buttonTop = std::max(0, picture.top());
+    EXPECT_EQ(login().cmd_Login->pos(), QPoint(twips::toPixelsX(240), buttonTop));
+    EXPECT_EQ(login().cmd_Exit->pos(), QPoint(twips::toPixelsX(2280), buttonTop));
     EXPECT_EQ(login().cmd_Login->font().family(), "Eurostile");
     EXPECT_EQ(login().cmd_Login->font().pointSize(), 16);
+}
+
+TEST(LoginButtonsTest, StayOnTheScreenWhenTheScreenIsLowerThanThePicture)
+{
+    EXPECT_EQ(Form_Login::buttonTop(77), 77);   // 1024 pixels high: the picture's top line
+    EXPECT_EQ(Form_Login::buttonTop(0), 0);
+    EXPECT_EQ(Form_Login::buttonTop(-51), 0);   // 768 pixels high: the picture starts above the screen
 }
 
 TEST_F(StationTest, MissingSettingsFileOrConnectionStringEndsWithAnAlertNamingBoth)
