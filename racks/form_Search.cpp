@@ -7,6 +7,7 @@
 #include "station/pictures.h"
 #include "station/twips.h"
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -338,6 +339,15 @@ void Form_Search::Form_Unload()
 {
     Timer1.stop();
     Close_Rack_List();
+}
+
+void Form_Search::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Form_Search::hideChooser()

@@ -67,6 +67,11 @@ public:
     int selectedIndex() const;
     QString typedNumber() const;
 
+protected:
+    // Escape does not close the chooser: it returns only through its own
+    // buttons, a choice or the automatic choice.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     explicit Form_Search(QWidget* owner);
     ~Form_Search() override;

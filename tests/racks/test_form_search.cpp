@@ -382,6 +382,19 @@ TEST_F(FormSearchTest, PriorityFilterListsOnlyThatPriority)
     EXPECT_TRUE(labdb::statementLog().value(0).contains("@priority = 'RUSH', "));
 }
 
+TEST_F(FormSearchTest, EscapeDoesNotCloseTheChooser)
+{
+    addRacks(3);
+    bool openAfterEscape = false;
+    modal::whenShown([&](QWidget* dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        openAfterEscape = dialog->isVisible();
+        modal::click(dialog, "lbl_exit");
+    });
+    open("FIND");
+    EXPECT_TRUE(openAfterEscape);
+}
+
 TEST_F(FormSearchTest, NamedRackIsChosenOnFind)
 {
     addRacks(3);
