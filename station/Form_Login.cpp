@@ -93,8 +93,11 @@ bool Form_Login::Form_Load()
         // Without the database there is nothing the station can do: say which
         // file and setting are missing, then end.
         commonModule::Init_Colors();
-        commonModule::Show_Alert(e.text + QStringLiteral("\r\n\r\nThe station cannot start without the setting ") +
-                                 QLatin1String(installSettings::Db_Connection_String) + QStringLiteral("."));
+        QString message = e.text;
+        const QLatin1String setting(installSettings::Db_Connection_String);
+        if (!message.contains(setting))
+            message += QStringLiteral("\r\n") + setting + QStringLiteral(" is needed to start.");
+        commonModule::Show_Alert(message);
         station::exitProgram(1);
         return false;
     }
