@@ -96,6 +96,8 @@ private:
     std::vector<std::unique_ptr<RackPositions>> items_;
 };
 
+// Every statement runs through dbModule; a database that cannot be reached
+// at all throws db::ConnectionError from any of them.
 class Rack {
 public:
     // Lab_Code from the setting Default_Lab_Code, then Initialize_pos.
