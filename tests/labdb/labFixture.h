@@ -1,5 +1,5 @@
 #pragma once
-// A small laboratory with the catalogue's example values: lab code LAB1,
+// A small laboratory with the usual example values: lab code LAB1,
 // technician 1234 (password s3cr'et), rack 77 "RACK-0042" holding lab id
 // 123456 / lab number 00012345 at position 1, with a gap before position 5.
 #include "labdb/demoData.h"

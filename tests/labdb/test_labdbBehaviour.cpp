@@ -173,7 +173,7 @@ TEST_F(LabFixture, QuotesInValuesRoundTripUnchanged)
     EXPECT_EQ(dbModule::Get_Recordset(tgrpQuery(123470), true).field("APPEARANCE").toString(), odd);
     EXPECT_EQ(stored("SELECT count(*) FROM sample").toInt(), 8);
 
-    // The password with its doubled quote was covered by the catalogue; a
+    // The password with its doubled quote is among the statement cases; a
     // leading blank counts, a different case does not match.
     labdb::addEmployee(file, {77, "LAB1", " it's", "Pat", "Quinn", false, "Screening", "Technician", {}, false});
     EXPECT_EQ(dbModule::Get_Recordset("exec lab.dbo.validate_password @source = 'Zub', @UserPassword = ' it''s', @labcode = 'LAB1'", true)

@@ -143,9 +143,9 @@ const Case cases[] = {
      false, true, 1, {{"ERROR", 0}, {"BATCH_ID", 18}, {"BATCH_NAME", "KF-0018"}}},
 };
 
-class CatalogueTest : public LabFixture, public ::testing::WithParamInterface<Case> {};
+class StatementTest : public LabFixture, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(CatalogueTest, AnswersAsTheCallerReadsIt)
+TEST_P(StatementTest, AnswersAsTheCallerReadsIt)
 {
     const Case& c = GetParam();
     // What the connection listed, to explain an unexpected answer.
@@ -182,7 +182,7 @@ TEST_P(CatalogueTest, AnswersAsTheCallerReadsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Statements, CatalogueTest, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Statements, StatementTest, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              std::string name;
                              for (char ch : std::string(info.param.id))
