@@ -159,6 +159,45 @@ void BM_RackLoad_Sqlite(benchmark::State& state)
     sqlite3_finalize(s);
 }
 
+// The same, with every value of the 20 rows turned into the QVariant a Qt
+// caller reads (what the recordset holds), to tell the cost of that form from
+// the cost of the embedded database itself.
+void BM_RackLoad_SqliteToVariants(benchmark::State& state)
+{
+    Direct d;
+    sqlite3_stmt* s = d.prepare(loadSql);
+    for (auto _ : state) {
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, "RACK-0042", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, "VISUAL", -1, SQLITE_STATIC);
+        sqlite3_bind_int(s, 3, 0);
+        const int n = sqlite3_column_count(s);
+        QList<QList<QVariant>> rows;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QList<QVariant> row;
+            row.reserve(n);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_NULL:
+                    row << QVariant();
+                    break;
+                case SQLITE_INTEGER:
+                    row << QVariant(sqlite3_column_int(s, c));
+                    break;
+                default:
+                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                                      sqlite3_column_bytes(s, c)));
+                }
+            }
+            rows << row;
+        }
+        benchmark::DoNotOptimize(rows);
+        if (rows.size() != 20)
+            state.SkipWithError("rack load did not give 20 rows");
+    }
+    sqlite3_finalize(s);
+}
+
 void BM_RackSave_Sqlite(benchmark::State& state)
 {
     Direct d;
@@ -250,6 +289,7 @@ void BM_RackSave_Sqlite(benchmark::State& state)
 
 BENCHMARK(BM_RackLoad_DbModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RackLoad_Sqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RackLoad_SqliteToVariants)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RackSave_DbModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RackSave_Sqlite)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "labdb/statementReader.h"
 #include <QHash>
+#include <deque>
 
 namespace labdb::detail {
 
@@ -7,9 +8,12 @@ namespace {
 
 enum class Kind { Ident, Bracketed, Param, String, Number, Punct, End };
 
+// A token's text is a view into the statement (or, for a string holding
+// doubled quotes, into the lexer's store), so reading a statement copies
+// almost nothing.
 struct Token {
     Kind kind;
-    QString text;    // identifier, parameter name (without '@'), string value, number or punctuation
+    QStringView text;    // identifier, parameter name (without '@'), string value, number or punctuation
 };
 
 bool isIdentStart(QChar c)
@@ -22,14 +26,15 @@ bool isIdentPart(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
 
-QString near(const QString& text)
+QString near(QStringView text)
 {
     return QStringLiteral("Incorrect syntax near '%1'.").arg(text);
 }
 
-QList<Token> lex(const QString& s)
+QList<Token> lex(const QString& s, std::deque<QString>& store)
 {
     QList<Token> tokens;
+    tokens.reserve(s.size() / 4 + 2);
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n) {
@@ -39,29 +44,40 @@ QList<Token> lex(const QString& s)
             continue;
         }
         if (c == QLatin1Char('\'')) {
-            QString value;
-            ++i;
+            const qsizetype start = ++i;
+            QString* value = nullptr;   // only when the string holds a doubled quote
             bool closed = false;
             while (i < n) {
                 const qsizetype quote = s.indexOf(QLatin1Char('\''), i);
                 if (quote < 0) {
-                    value += QStringView(s).mid(i);
+                    if (value)
+                        *value += QStringView(s).mid(i);
                     i = n;
                     break;
                 }
-                value += QStringView(s).mid(i, quote - i);
                 if (quote + 1 < n && s[quote + 1] == QLatin1Char('\'')) {
-                    value += QLatin1Char('\'');
+                    if (!value) {
+                        store.emplace_back();
+                        value = &store.back();
+                        *value += QStringView(s).mid(start, quote - start);
+                    } else {
+                        *value += QStringView(s).mid(i, quote - i);
+                    }
+                    *value += QLatin1Char('\'');
                     i = quote + 2;
                     continue;
                 }
+                if (value)
+                    *value += QStringView(s).mid(i, quote - i);
                 closed = true;
+                const QStringView text = value ? QStringView(*value) : QStringView(s).mid(start, quote - start);
                 i = quote + 1;
+                tokens.append({Kind::String, text});
                 break;
             }
             if (!closed)
-                throw StatementError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value));
-            tokens.append({Kind::String, value});
+                throw StatementError(QStringLiteral("Unclosed quotation mark after the character string '%1'.")
+                                         .arg(value ? *value : s.mid(start)));
             continue;
         }
         if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
@@ -74,8 +90,8 @@ QList<Token> lex(const QString& s)
                     ++i;
             }
             if (i < n && isIdentStart(s[i]))
-                throw StatementError(near(s.mid(start, i - start + 1)));
-            tokens.append({Kind::Number, s.mid(start, i - start)});
+                throw StatementError(near(QStringView(s).mid(start, i - start + 1)));
+            tokens.append({Kind::Number, QStringView(s).mid(start, i - start)});
             continue;
         }
         if (c == QLatin1Char('@')) {
@@ -83,50 +99,44 @@ QList<Token> lex(const QString& s)
             while (i < n && isIdentPart(s[i]))
                 ++i;
             if (i == start)
-                throw StatementError(near(QStringLiteral("@")));
-            tokens.append({Kind::Param, s.mid(start, i - start)});
+                throw StatementError(near(u"@"));
+            tokens.append({Kind::Param, QStringView(s).mid(start, i - start)});
             continue;
         }
         if (isIdentStart(c)) {
             const qsizetype start = i;
             while (i < n && isIdentPart(s[i]))
                 ++i;
-            tokens.append({Kind::Ident, s.mid(start, i - start)});
+            tokens.append({Kind::Ident, QStringView(s).mid(start, i - start)});
             continue;
         }
         if (c == QLatin1Char('[')) {
             const qsizetype close = s.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0)
-                throw StatementError(near(s.mid(i, 10)));
-            tokens.append({Kind::Bracketed, s.mid(i + 1, close - i - 1)});
+                throw StatementError(near(QStringView(s).mid(i, 10)));
+            tokens.append({Kind::Bracketed, QStringView(s).mid(i + 1, close - i - 1)});
             i = close + 1;
             continue;
         }
-        if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-'))
-            throw StatementError(near(QStringLiteral("--")));
-        if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*'))
-            throw StatementError(near(QStringLiteral("/*")));
-        static const QString twoChar[] = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
-                                          QStringLiteral("!=")};
-        bool matched = false;
-        for (const QString& p : twoChar) {
-            if (s.mid(i, 2) == p) {
-                tokens.append({Kind::Punct, p});
-                i += 2;
-                matched = true;
-                break;
-            }
-        }
-        if (matched)
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c == QLatin1Char('-') && next == QLatin1Char('-'))
+            throw StatementError(near(u"--"));
+        if (c == QLatin1Char('/') && next == QLatin1Char('*'))
+            throw StatementError(near(u"/*"));
+        if ((c == QLatin1Char('<') && (next == QLatin1Char('=') || next == QLatin1Char('>')))
+            || ((c == QLatin1Char('>') || c == QLatin1Char('!')) && next == QLatin1Char('='))) {
+            tokens.append({Kind::Punct, QStringView(s).mid(i, 2)});
+            i += 2;
             continue;
-        if (QStringLiteral("(),.=*<>+-/%").contains(c)) {
-            tokens.append({Kind::Punct, QString(c)});
+        }
+        if (QStringView(u"(),.=*<>+-/%").contains(c)) {
+            tokens.append({Kind::Punct, QStringView(s).mid(i, 1)});
             ++i;
             continue;
         }
-        throw StatementError(near(QString(c)));
+        throw StatementError(near(QStringView(s).mid(i, 1)));
     }
-    tokens.append({Kind::End, QString()});
+    tokens.append({Kind::End, QStringView()});
     return tokens;
 }
 
@@ -145,16 +155,14 @@ QString shown(const Token& t)
     switch (t.kind) {
     case Kind::End:
         return QString();
-    case Kind::String:
-        return t.text;
     case Kind::Param:
-        return QLatin1Char('@') + t.text;
+        return QLatin1Char('@') + t.text.toString();
     default:
-        return t.text;
+        return t.text.toString();
     }
 }
 
-QVariant numberValue(const QString& text, bool negative)
+QVariant numberValue(QStringView text, bool negative)
 {
     if (text.contains(QLatin1Char('.'))) {
         const double v = text.toDouble();
@@ -186,8 +194,8 @@ public:
         if (t_[i_ + 2].text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) != 0)
             throw StatementError(QStringLiteral("Could not find stored procedure '%1.%2.%3'.")
                                      .arg(db.text, t_[i_ + 2].text, t_[i_ + 4].text));
-        call.database = db.text;
-        call.name = t_[i_ + 4].text;
+        call.database = db.text.toString();
+        call.name = t_[i_ + 4].text.toString();
         i_ += 5;
         if (t_[i_].kind == Kind::End)
             return call;
@@ -195,7 +203,7 @@ public:
             while (true) {
                 if (t_[i_].kind != Kind::Param)
                     throw StatementError(near(shown(t_[i_])));
-                const QString name = t_[i_].text;
+                const QString name = t_[i_].text.toString();
                 ++i_;
                 if (!isPunct(t_[i_], "="))
                     throw StatementError(near(shown(t_[i_])));
@@ -230,7 +238,7 @@ private:
         const Token& t = t_[i_];
         if (t.kind == Kind::String) {
             ++i_;
-            return t.text;
+            return t.text.toString();
         }
         if (isWord(t, "null")) {
             ++i_;
@@ -257,7 +265,7 @@ struct ObjectInfo {
     enum { Table, UpdatableTable, Function, TableFunction } kind;
 };
 
-const ObjectInfo* findObject(const QString& name)
+const ObjectInfo* findObject(QStringView name)
 {
     static const ObjectInfo objects[] = {
         {"sop", "documents", ObjectInfo::Table},
@@ -307,7 +315,7 @@ public:
             expectObject = false;
             switch (t.kind) {
             case Kind::String:
-                sql += place(out, t.text);
+                sql += place(out, t.text.toString());
                 ++i_;
                 break;
             case Kind::Number:
@@ -317,7 +325,7 @@ public:
             case Kind::Param:
                 throw StatementError(QStringLiteral("Must declare the scalar variable \"@%1\".").arg(t.text));
             case Kind::Bracketed:
-                sql += QLatin1Char('"') + QString(t.text).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+                sql += QLatin1Char('"') + t.text.toString().replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
                 ++i_;
                 break;
             case Kind::Punct:
@@ -368,14 +376,14 @@ private:
         QList<Token> moved;
         moved << t_[0];
         moved << t_.mid(3, end - 3);
-        moved << Token{Kind::Ident, QStringLiteral("AS")} << t_[1];
+        moved << Token{Kind::Ident, QStringView(u"AS")} << t_[1];
         moved << t_.mid(end);
         t_ = moved;
     }
 
     // Words of the statements that may pass to SQLite; anything else (pragma,
     // attach, insert ...) is refused.
-    static bool isAllowedWord(const QString& word)
+    static bool isAllowedWord(QStringView word)
     {
         static const QStringList keywords = {
             QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
@@ -449,7 +457,7 @@ private:
         while (!isPunct(t_[i_], ")")) {
             const Token& t = t_[i_];
             if (t.kind == Kind::String)
-                args << t.text;
+                args << t.text.toString();
             else if (isWord(t, "null"))
                 args << QVariant();
             else if (t.kind == Kind::Number)
@@ -482,7 +490,8 @@ private:
 
 Statement readStatement(const QString& text)
 {
-    const QList<Token> tokens = lex(text);
+    std::deque<QString> store;
+    const QList<Token> tokens = lex(text, store);
     Statement statement;
     const Token& first = tokens[0];
     if (first.kind == Kind::End)
