@@ -69,6 +69,14 @@ private:
     QString previous_;
 };
 
+// Brings a window in front; the offscreen platform of the tests has no
+// stacking order to change.
+void bringToFront(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
+}
+
 const QPixmap& stripes()
 {
     static const QPixmap picture =
@@ -293,9 +301,9 @@ void Form_Rack::showEvent(QShowEvent* event)
     // in front of it.
     QTimer::singleShot(0, this, [] {
         if (Form_Header::isLoaded() && Form_Header::instance().isVisible())
-            Form_Header::instance().raise();
+            bringToFront(&Form_Header::instance());
         if (Form_Test::isLoaded() && Form_Test::instance().isVisible())
-            Form_Test::instance().raise();
+            bringToFront(&Form_Test::instance());
     });
 }
 
@@ -428,8 +436,8 @@ void Form_Rack::Form_Load()
     // 19., 20. The header bar and the test screen, in front of the rack screen.
     Form_Header::instance().show();
     test.show();
-    Form_Header::instance().raise();
-    test.raise();
+    bringToFront(&Form_Header::instance());
+    bringToFront(&test);
 }
 
 void Form_Rack::Resize_Rack(int iOffsetX, int iOffsetY)

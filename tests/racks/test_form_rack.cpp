@@ -1,0 +1,567 @@
+// The rack screen against the embedded laboratory database: its start, the
+// drawing of the cells, navigation with the save question, the exits, the
+// opening of a position and the priority filter.
+#include "labdb/demoData.h"
+#include "labdb/embeddedDriver.h"
+#include "labdb/faults.h"
+#include "racks/Form_Priority.h"
+#include "racks/Form_Rack.h"
+#include "racks/form_Search.h"
+#include "racks/rack.h"
+#include "screening/Form_Test.h"
+#include "screening/screen.h"
+#include "station/Form_Login.h"
+#include "station/clickLabel.h"
+#include "station/commonModule.h"
+#include "station/dbModule.h"
+#include "station/employee.h"
+#include "station/formatLabel.h"
+#include "station/installSettings.h"
+#include "station/programExit.h"
+#include "station/userInterface.h"
+#include "station/twips.h"
+#include "rackFixture.h"
+#include "support/modal.h"
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace commonModule;
+
+namespace {
+
+// What each statement the database received was, in order.
+QStringList statementKinds()
+{
+    QStringList kinds;
+    for (const QString& s : labdb::statementLog()) {
+        if (s.contains("rack_acquisition_upd"))
+            kinds << (s.contains("'PUT'") ? "release" : "acquire");
+        else if (s.contains("outstanding_rackTests"))
+            kinds << "load";
+        else if (s.contains("outstanding_racks"))
+            kinds << "list";
+        else if (s.contains("get_rack_priority"))
+            kinds << "priority";
+        else if (s.contains("Get_RackSample"))
+            kinds << "search";
+        else if (s.contains("tgrp_"))
+            kinds << "save";
+        else
+            kinds << "other";
+    }
+    return kinds;
+}
+
+QString holderOf(const QString& file, int rackId)
+{
+    const auto rows = labdb::query(file, "SELECT curr_station FROM rack WHERE rack_id = ?1", {rackId});
+    return rows.isEmpty() ? QString() : rows.first().value("curr_station").toString();
+}
+
+QString caption(const QLabel* label) { return label->property("Caption").toString(); }
+
+}  // namespace
+
+class RackScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        labdb::registerEmbeddedDriver();
+        file = dir.filePath("lab.sqlite");
+        dbModule::Connection_String = labdb::createEmptyDatabase(file);
+        QFile ini(dir.filePath("screening.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
+        ini.close();
+        installSettings::useFile(ini.fileName());
+        Reset_All_Shared_State();
+        Init_Colors();
+        Station_Kind = "VISUAL";
+        Form_Login::instance().UserStation = "VISUAL";
+        Employee& e = Curr_Employee();
+        e.Employee_Reset();
+        e.Emp_Num = 1234;
+        e.Lab_Code = "LAB1";
+        Reset_Curr_Rack();
+        ui::install(&screen);
+        pictureFiles::install(&noPictures);
+        station::setExitHandler([this](int code) { exits << code; });
+        labdb::Faults::clear();
+        labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
+    }
+
+    void TearDown() override
+    {
+        Form_Search::unload();
+        Form_Rack::unloadForTests();
+        Form_Test::unloadForTests();
+        Reset_Curr_Rack();
+        station::setExitHandler({});
+        pictureFiles::install(nullptr);
+        ui::install(nullptr);
+        labdb::Faults::clear();
+        Reset_All_Shared_State();
+        Curr_Employee().Station.clear();
+        installSettings::useFile(QString());
+    }
+
+    // Racks RACK-A, RACK-B, ... (ids 1, 2, ...), listed in that order, each
+    // with a ready sample at position 1.
+    void addRacks(int count)
+    {
+        for (int r = 1; r <= count; ++r) {
+            const QString name = QString("RACK-%1").arg(QChar('A' + r - 1));
+            labdb::addRack(file, {r, name, "LAB1", false});
+            labdb::addSample(file, {r * 100, QString("%1").arg(r * 100, 8, 10, QChar('0')), "LAB1", r, 1,
+                                    "NORMAL", "HYD", "HYDRAULIC", "12.5", received.addDays(r),
+                                    {{"VISUAL", 1, "READY", false}}});
+        }
+    }
+
+    Form_Rack& start()
+    {
+        labdb::clearStatementLog();
+        Form_Rack& rack = Form_Rack::instance();
+        return rack;
+    }
+
+    void navigate(Form_Rack& rack, qint16 index)
+    {
+        labdb::clearStatementLog();
+        rack.bttn_Nav_Click(index);
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    RecordingUserInterface screen;
+    NoPictures noPictures;
+    QList<int> exits;
+    const QDateTime received{QDate(2024, 3, 1), QTime(8, 30)};
+};
+
+TEST_F(RackScreen, StartTakesTheFirstRackWithoutQuestionOrRelease)
+{
+    addRacks(2);
+    Form_Rack& rack = start();
+    EXPECT_EQ(statementKinds(), QStringList({"list", "load", "acquire", "priority"}));
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    EXPECT_EQ(holderOf(file, 1), "VISUAL");
+    EXPECT_EQ(rack.lbl_rackDesc->text(), "RACK-A");
+    EXPECT_TRUE(screen.alerts.isEmpty());
+    EXPECT_EQ(screen.status, "");
+    EXPECT_EQ(Curr_Pos, -1);
+    EXPECT_FALSE(rack.img_ptr->isHidden());
+    // The rack status label holds the status but stays hidden.
+    EXPECT_TRUE(rack.lbl_RackStatus->isHidden());
+    EXPECT_EQ(Test_Panel_Left, 8970);
+}
+
+TEST_F(RackScreen, CellsShowStatusPriorityWeightAndIcons)
+{
+    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+    labdb::addSample(file, {101, "00000101", "LAB1", 1, 1, "NORMAL", "HYD", "HYDRAULIC", " 12.5 ", received,
+                            {{"VISUAL", 1, "READY", true}}});
+    labdb::addSample(file, {102, "00000102", "LAB1", 1, 2, "RUSH", "MENG", "ENGINE", {}, received,
+                            {{"VISUAL", 3, "READY", false}}});
+    labdb::addSample(file, {103, "00000103", "LAB1", 1, 3, "NORMAL", "HYD", "HYDRAULIC", "9", received,
+                            {{"VISUAL", 1, "DONE", false}}});
+    Form_Rack& rack = start();
+
+    const RgbColor green{65, 203, 81}, pink{250, 79, 176}, dark{44, 61, 77}, grey{187, 187, 187};
+    EXPECT_EQ(caption(rack.lbl_sample[0]), "\r\n00000101");
+    EXPECT_EQ(rack.lbl_sample[0]->font().pointSize(), 12);
+    EXPECT_EQ(rack.shp_sample[0]->BorderColor, green);
+    EXPECT_EQ(rack.shp_sample[0]->BackColor, dark);
+    EXPECT_EQ(rack.lbl_Info[0]->text(), "12.5");
+    EXPECT_EQ(rack.shp_sample[1]->BorderColor, pink);
+    // Ready at the visual station: screening icon unless an engine
+    // component, picture icon when the sample needs pictures.
+    EXPECT_FALSE(rack.img_sample_status_screen[0]->isHidden());
+    EXPECT_FALSE(rack.img_sample_status_picture[0]->isHidden());
+    EXPECT_TRUE(rack.img_sample_status_water[0]->isHidden());
+    EXPECT_EQ(rack.img_sample_status_screen[0]->property("Tag"), "ready");
+    EXPECT_TRUE(rack.img_sample_status_screen[1]->isHidden());
+    EXPECT_TRUE(rack.img_sample_status_picture[1]->isHidden());
+    // Done, nothing open: light grey frame and text, icons done.
+    EXPECT_EQ(rack.shp_sample[2]->BorderColor, grey);
+    EXPECT_EQ(rack.lbl_sample[2]->palette().color(QPalette::WindowText), QColor(187, 187, 187));
+    EXPECT_EQ(rack.img_sample_status_screen[2]->property("Tag"), "done");
+    EXPECT_EQ(Form_Rack::picture(rack.img_sample_status_screen[2]), Form_Test::statusPicture("screen", 0));
+    // Empty position: no caption, grey fill, no icons.
+    EXPECT_TRUE(rack.lbl_sample[3]->isHidden());
+    EXPECT_EQ(rack.shp_sample[3]->BackColor, Color_Grey);
+    EXPECT_EQ(rack.shp_sample[3]->BorderColor, dark);
+    EXPECT_TRUE(rack.img_sample_status_screen[3]->isHidden());
+
+    // While another position is open, an unchanged done cell is drawn navy.
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    rack.Init_Rack_Position(2);
+    EXPECT_EQ(rack.shp_sample[2]->BorderColor, Color_Navy);
+
+    // At the water station only the water icon shows.
+    Curr_Employee().Station = "SPAT";
+    rack.Init_Rack_Position(0);
+    EXPECT_TRUE(rack.img_sample_status_screen[0]->isHidden());
+    EXPECT_TRUE(rack.img_sample_status_picture[0]->isHidden());
+    EXPECT_FALSE(rack.img_sample_status_water[0]->isHidden());
+
+    // Debug mode draws every position ready, the empty one with its caption.
+    Debug_Mode = true;
+    rack.Init_Rack_Position(3);
+    EXPECT_FALSE(rack.lbl_sample[3]->isHidden());
+    EXPECT_EQ(rack.shp_sample[3]->BackColor, dark);
+    EXPECT_TRUE(rack.img_sample_status_water[3]->isHidden());
+    // Positions beyond the grid draw nothing.
+    rack.Init_Rack_Position(20);
+}
+
+TEST_F(RackScreen, LongRackNameIsCutWithItsToolTipWhole)
+{
+    labdb::addRack(file, {1, "RACK-0123456789AB", "LAB1", false});
+    labdb::addSample(file, {101, "00000101", "LAB1", 1, 1, "NORMAL", "HYD", "HYDRAULIC", {}, received,
+                            {{"VISUAL", 1, "READY", false}}});
+    Form_Rack& rack = start();
+    EXPECT_EQ(rack.lbl_rackDesc->text(), "RACK-0123456789...");
+    EXPECT_EQ(rack.lbl_rackDesc->toolTip(), "RACK-0123456789AB");
+}
+
+TEST_F(RackScreen, NavigationButtonsFollowThePlaceInTheList)
+{
+    addRacks(3);
+    Form_Rack& rack = start();
+    auto shown = [&rack] {
+        return QList<bool>{!rack.bttn_Nav[0]->isHidden(), !rack.bttn_Nav[1]->isHidden(),
+                           !rack.bttn_Nav[2]->isHidden()};
+    };
+    EXPECT_EQ(shown(), QList<bool>({false, true, true}));  // first listed
+    navigate(rack, 1);
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-B");
+    EXPECT_EQ(shown(), QList<bool>({true, true, true}));
+    navigate(rack, 1);
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-C");
+    EXPECT_EQ(shown(), QList<bool>({true, false, true}));  // the last
+    // The old rack was released before the new one was listed.
+    EXPECT_EQ(statementKinds(), QStringList({"release", "list", "load", "acquire"}));
+    EXPECT_EQ(holderOf(file, 2), "");
+    EXPECT_EQ(holderOf(file, 3), "VISUAL");
+}
+
+TEST_F(RackScreen, ASingleOutstandingRackHidesAllNavigation)
+{
+    addRacks(1);
+    Form_Rack& rack = start();
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    for (ClickLabel* nav : rack.bttn_Nav)
+        EXPECT_TRUE(nav->isHidden());
+}
+
+TEST_F(RackScreen, NoOutstandingRackLeavesTheGridEmpty)
+{
+    Form_Rack& rack = start();
+    EXPECT_EQ(statementKinds(), QStringList({"list", "priority"}));
+    EXPECT_TRUE(Curr_Rack().Rack_id.isEmpty());
+    for (ClickLabel* nav : rack.bttn_Nav)
+        EXPECT_TRUE(nav->isHidden());
+    EXPECT_FALSE(rack.img_Priority->isHidden());
+}
+
+// Leaving a rack after a position was opened: the release, then the
+// question, then (for "Yes") the save, then the next rack.
+struct LeaveCase {
+    const char* answer;
+    const char* shown;  // the rack on screen afterwards
+    QStringList before, after;
+};
+
+TEST_F(RackScreen, LeavingAnOpenedRackAsksTheSaveQuestion)
+{
+    const LeaveCase cases[] = {
+        {"lbl_Exit", "RACK-A", {"release"}, {"acquire"}},
+        // Unsaved: the rack after the loaded one.
+        {"lbl_No", "RACK-B", {"release"}, {"list", "load", "acquire"}},
+        // Saved: the chooser starts from the first listed rack again.
+        {"lbl_Yes", "RACK-A", {"release"}, {"list", "load", "acquire"}},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TearDown();
+        SetUp();
+        addRacks(2);
+        Form_Rack& rack = start();
+        qint16 first = 0;
+        rack.lbl_sample_Click(first);
+        ASSERT_EQ(Curr_Pos, 0);
+        ASSERT_EQ(Curr_Lab_Number, "00000100");
+        screen.statusHistory.clear();
+
+        qsizetype questionAt = -1;
+        const QString answer = c.answer;
+        modal::whenShown([&questionAt, answer](QWidget* box) {
+            questionAt = labdb::statementLog().size();
+            modal::click(box, answer.toLatin1().constData());
+        });
+        navigate(rack, 1);
+        const QStringList kinds = statementKinds();
+        ASSERT_GE(questionAt, 0);
+        EXPECT_EQ(kinds.mid(0, questionAt), c.before);
+        EXPECT_EQ(kinds.mid(questionAt), c.after);
+        EXPECT_EQ(Curr_Rack().Rack_Desc, c.shown);
+        EXPECT_TRUE(screen.alerts.isEmpty());
+        // Whatever was answered, the rack on screen is held and only it.
+        const bool onB = QString(c.shown) == "RACK-B";
+        EXPECT_EQ(holderOf(file, onB ? 2 : 1), "VISUAL");
+        EXPECT_EQ(holderOf(file, onB ? 1 : 2), "");
+        EXPECT_TRUE(screen.statusHistory.contains("save edited results?"));
+        EXPECT_EQ(screen.statusHistory.contains("saving results"), QString(c.answer) == "lbl_Yes");
+        EXPECT_EQ(screen.status, "");
+        EXPECT_EQ(Curr_Pos, -1);
+    }
+}
+
+TEST_F(RackScreen, NavigationAfterASaveAsksNothing)
+{
+    addRacks(2);
+    Form_Rack& rack = start();
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    rack.img_save_Click();
+    EXPECT_TRUE(Results_Saved);
+    navigate(rack, 1);
+    EXPECT_EQ(statementKinds(), QStringList({"release", "list", "load", "acquire"}));
+    EXPECT_FALSE(screen.statusHistory.contains("save edited results?"));
+}
+
+TEST_F(RackScreen, SaveImageWithNoPositionCurrentDoesNothing)
+{
+    addRacks(1);
+    Form_Rack& rack = start();
+    labdb::clearStatementLog();
+    screen.statusHistory.clear();
+    rack.img_save_Click();
+    EXPECT_TRUE(screen.statusHistory.isEmpty());
+    EXPECT_TRUE(labdb::statementLog().isEmpty());
+    EXPECT_FALSE(Results_Saved);
+}
+
+TEST_F(RackScreen, OpeningPositionsMovesTheHighlight)
+{
+    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+    for (int p : {6, 10})
+        labdb::addSample(file, {p, QString("%1").arg(p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL", "HYD",
+                                "HYDRAULIC", {}, received, {{"VISUAL", 1, "READY", false}}});
+    Form_Rack& rack = start();
+    rack.show();
+    const RgbColor back5 = rack.shp_sample[5]->BackColor;
+    // A click on the INFO line opens the position as the caption does.
+    QTest::mouseClick(rack.lbl_Info[5], Qt::LeftButton);
+    EXPECT_EQ(Curr_Pos, 5);
+    EXPECT_EQ(rack.shp_sample[5]->BackColor, Color_White);
+    EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
+    EXPECT_TRUE(screen.statusHistory.contains("retrieving screen images"));
+    qint16 nine = 9;
+    rack.lbl_sample_Click(nine);
+    EXPECT_EQ(Curr_Pos, 9);
+    EXPECT_EQ(Curr_Lab_Number, "00000010");
+    EXPECT_EQ(rack.shp_sample[5]->BackColor, back5);
+    EXPECT_EQ(rack.lbl_Info[5]->palette().color(QPalette::WindowText), toQColor(Color_Amber));
+    EXPECT_EQ(rack.lbl_sample[9]->palette().color(QPalette::WindowText), toQColor(Color_Slate_2));
+    EXPECT_FALSE(Results_Saved);
+    // An empty position is ignored.
+    qint16 empty = 0;
+    rack.lbl_sample_Click(empty);
+    EXPECT_EQ(Curr_Pos, 9);
+}
+
+TEST_F(RackScreen, LabNumberSearchOpensThePosition)
+{
+    addRacks(3);
+    labdb::addSample(file, {301, "00000301", "LAB1", 3, 4, "NORMAL", "HYD", "HYDRAULIC", {}, received.addDays(3),
+                            {{"VISUAL", 1, "READY", false}}});
+    Form_Rack& rack = start();
+    ASSERT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    const bool findShown = !rack.bttn_Nav[2]->isHidden();
+    modal::whenShown([](QWidget* chooser) {
+        for (const char* key : {"lbl_no_3", "lbl_no_0", "lbl_no_1", "lbl_Go"})
+            modal::click(chooser, key);
+    });
+    navigate(rack, 2);
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-C");
+    EXPECT_TRUE(rack.bttn_Nav[0]->isHidden());
+    EXPECT_TRUE(rack.bttn_Nav[1]->isHidden());
+    EXPECT_EQ(!rack.bttn_Nav[2]->isHidden(), findShown);
+    EXPECT_EQ(Curr_Lab_Number, "00000301");
+    EXPECT_EQ(rack.shp_sample[3]->BackColor, Color_White);
+    // The search ended the navigation: the position is given up again by
+    // the test screen's end-of-navigation hook.
+    EXPECT_EQ(Curr_Pos, -1);
+}
+
+TEST_F(RackScreen, ExitImageReleasesAndEndsWithoutQuestion)
+{
+    addRacks(1);
+    Form_Rack& rack = start();
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    labdb::clearStatementLog();
+    rack.img_Exit_Click();
+    EXPECT_EQ(statementKinds(), QStringList({"release"}));
+    EXPECT_EQ(exits, QList<int>({0}));
+    EXPECT_EQ(holderOf(file, 1), "");
+}
+
+TEST_F(RackScreen, ExitLabelWithCancelKeepsTheRackHeld)
+{
+    addRacks(1);
+    Form_Rack& rack = start();
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    labdb::clearStatementLog();
+    modal::answerWithClick("lbl_Exit");
+    rack.lbl_exit_Click();
+    EXPECT_TRUE(labdb::statementLog().isEmpty());
+    EXPECT_TRUE(exits.isEmpty());
+    EXPECT_EQ(holderOf(file, 1), "VISUAL");
+}
+
+TEST_F(RackScreen, PriorityButtonsArePackedFromTheAnswer)
+{
+    addRacks(1);
+    labdb::addRack(file, {5, "RACK-RUSH", "LAB1", false});
+    labdb::addSample(file, {501, "00000501", "LAB1", 5, 1, "RUSH", "HYD", "HYDRAULIC", {}, received.addDays(9),
+                            {{"VISUAL", 1, "READY", false}}});
+    labdb::addSample(file, {502, "00000502", "LAB1", 5, 2, "RETEST", "HYD", "HYDRAULIC", {}, received.addDays(9),
+                            {{"VISUAL", 1, "READY", false}}});
+    Form_Rack& rack = start();
+    // The answer lists RETEST before RUSH: they take the first two slots.
+    EXPECT_FALSE(rack.img_Priority->isHidden());
+    EXPECT_FALSE(rack.img_retest->isHidden());
+    EXPECT_FALSE(rack.img_rush->isHidden());
+    EXPECT_TRUE(rack.img_urgent->isHidden());
+    EXPECT_TRUE(rack.img_critical->isHidden());
+    EXPECT_EQ(rack.layout().retest.left, rack.Priority_Left()[0]);
+    EXPECT_EQ(rack.layout().rush.left, rack.Priority_Left()[1]);
+    EXPECT_EQ(rack.Priority_Left()[1], 1920);
+    EXPECT_EQ(Form_Rack::picture(rack.img_rush), Form_Rack::picture(rack.img_rush_idle));
+    EXPECT_EQ(rack.img_urgent->toolTip(), "Find racks containing urgent (samples older than 48hours) samples");
+
+    // A priority with nothing outstanding: one alert, nothing else.
+    labdb::clearStatementLog();
+    rack.img_urgent_Click();
+    EXPECT_EQ(screen.alerts, QStringList({"No records found!"}));
+    EXPECT_EQ(statementKinds(), QStringList({"list"}));
+    EXPECT_TRUE(Priority_Filter.isEmpty());
+
+    // RUSH, then RETEST: the filter follows, the buttons swap pictures.
+    rack.img_rush_Click();
+    EXPECT_EQ(Priority_Filter, "RUSH");
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-RUSH");
+    EXPECT_EQ(Form_Rack::picture(rack.img_rush), Form_Rack::picture(rack.img_rush_on));
+    rack.img_retest_Click();
+    EXPECT_EQ(Priority_Filter, "RETEST");
+    EXPECT_EQ(Form_Rack::picture(rack.img_rush), Form_Rack::picture(rack.img_rush_idle));
+    EXPECT_EQ(Form_Rack::picture(rack.img_retest), Form_Rack::picture(rack.img_retest_on));
+
+    // "PRIORITY" lifts the filter, rebuilds the buttons idle and goes back.
+    labdb::clearStatementLog();
+    rack.img_Priority_Click();
+    EXPECT_TRUE(Priority_Filter.isEmpty());
+    EXPECT_EQ(Form_Rack::picture(rack.img_retest), Form_Rack::picture(rack.img_retest_idle));
+    EXPECT_EQ(statementKinds(), QStringList({"priority", "release", "list", "load", "acquire"}));
+    EXPECT_TRUE(labdb::statementLog()[2].contains("@priority = null"));
+}
+
+TEST_F(RackScreen, RefusedAcquisitionIsToldAndItsSaveRefused)
+{
+    addRacks(1);
+    labdb::setRackHolder(file, 1, 55, "SPAT");
+    Form_Rack& rack = start();
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    ASSERT_EQ(screen.alerts.size(), 1);
+    EXPECT_EQ(screen.alerts[0], "Rack RACK-A is in use by 55 (SPAT)");
+    EXPECT_TRUE(rack.Rack_Refused);
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    labdb::clearStatementLog();
+    rack.img_save_Click();
+    EXPECT_EQ(screen.alerts.size(), 2);
+    EXPECT_TRUE(labdb::statementLog().isEmpty());
+    EXPECT_FALSE(Results_Saved);
+    EXPECT_EQ(holderOf(file, 1), "SPAT");
+}
+
+TEST_F(RackScreen, FailedLoadIsToldAndShowsNoRack)
+{
+    addRacks(2);
+    labdb::Faults::failNext("outstanding_rackTests");
+    Form_Rack& rack = start();
+    ASSERT_EQ(screen.alerts.size(), 1);
+    EXPECT_TRUE(Curr_Rack().Rack_id.isEmpty());
+    EXPECT_TRUE(Curr_Rack().Rack_Desc.isEmpty());
+    EXPECT_TRUE(rack.lbl_rackDesc->text().isEmpty());
+    EXPECT_TRUE(rack.img_ptr->isHidden());
+    EXPECT_FALSE(statementKinds().contains("acquire"));
+    // The screen stays usable: the next navigation takes a rack.
+    screen.alerts.clear();
+    navigate(rack, 1);
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+TEST_F(RackScreen, FailedPriorityQueryIsToldAndLeavesThePriorityButton)
+{
+    addRacks(1);
+    labdb::Faults::failNext("get_rack_priority");
+    Form_Rack& rack = start();
+    EXPECT_EQ(screen.alerts.size(), 1);
+    EXPECT_FALSE(rack.img_Priority->isHidden());
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+}
+
+TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
+{
+    ConnectionScript script;
+    db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
+    dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+    ContentRow beyond1 = sampleAt(21), beyond2 = sampleAt(22);
+    const Recordset list({"RACK_DESC", "RACK_ID"}, {{"RACK-Z", 77}});
+    const Recordset acquired({"ERROR", "CURR_USER", "CURR_STATION", "MESSAGE"}, {{0, 1234, "VISUAL", "ok"}});
+    const Recordset priorities({"PRIORITY"}, {});
+    for (const Recordset& rs : {list, rackContents({sampleAt(1), beyond1, beyond2}), acquired, priorities})
+        script.steps.push_back({true, {}, rs});
+    Form_Rack& rack = start();
+    EXPECT_EQ(Curr_Rack().Pos.Count(), 22);
+    EXPECT_EQ(screen.alerts,
+              QStringList({"These samples stand beyond position 20 of rack RACK-Z and are not shown: "
+                           "00001021, 00001022"}));
+    EXPECT_EQ(caption(rack.lbl_sample[0]), "\r\n00001001");
+    db::unregisterDriver("ScriptedRack");
+}
+
+TEST(PriorityChooser, PicksAndDescriptions)
+{
+    Form_Priority& dialog = Form_Priority::instance();
+    EXPECT_EQ(dialog.strPriority_desc, "Default\r\nAll Samples");
+    dialog.lbl_opt_Click(2);
+    EXPECT_TRUE(dialog.bSelected);
+    EXPECT_EQ(dialog.strPriority, "CRITICAL");
+    EXPECT_EQ(dialog.strPriority_desc, "Critical\r\nSamples rated severe");
+    dialog.lbl_opt_Click(0);
+    EXPECT_EQ(dialog.strPriority, "");
+    EXPECT_EQ(dialog.strPriority_desc, "Default\r\nAll Samples");
+    dialog.lbl_exit_Click();
+    EXPECT_FALSE(dialog.bSelected);
+    EXPECT_EQ(Form_Priority::Describe_Priority("rush"), "Default\r\nAll Samples");
+    EXPECT_EQ(Form_Priority::Describe_Priority("URGENT"), "Urgent\r\nOld samples");
+    EXPECT_EQ(Form_Priority::Describe_Priority(" RETEST"), "Default\r\nAll Samples");
+    // Where it stood is kept for the next load.
+    dialog.move(40, 30);
+    Form_Priority::unload();
+    EXPECT_EQ(Form_Priority::intPriorityWin_Left, 40 * twips::perPixelX());
+    EXPECT_EQ(Form_Priority::intPriorityWin_Top, 30 * twips::perPixelY());
+    EXPECT_EQ(Form_Priority::instance().pos(), QPoint(40, 30));
+    Form_Priority::unload();
+}
