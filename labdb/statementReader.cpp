@@ -18,12 +18,12 @@ struct Token {
 
 bool isIdentStart(QChar c)
 {
-    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('#');
+    return c.isLetter() || c == QLatin1Char('_');
 }
 
 bool isIdentPart(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 QString near(QStringView text)
