@@ -11,9 +11,17 @@ namespace {
 class Args {
 public:
     QString procedure;
-    QHash<QByteArray, QVariant> values;   // lower-case name without '@'
+    // Lower-case parameter name without '@', and its value: every parameter
+    // of the procedure, given or defaulted.
+    std::vector<std::pair<QByteArray, QVariant>> values;
 
-    QVariant value(const char* name) const { return values.value(QByteArray(name).toLower()); }
+    QVariant value(const char* name) const
+    {
+        for (const auto& [key, v] : values)
+            if (qstricmp(key.constData(), name) == 0)
+                return v;
+        return {};
+    }
     bool isNull(const char* name) const { return value(name).isNull(); }
     QString text(const char* name) const { return value(name).toString(); }
     QVariant textOrNull(const char* name) const
@@ -198,6 +206,40 @@ ProcedureResult saveAnswer(Db& db, qint64 labId, const QString& group, qint64 ru
                    priority.isNull() ? QStringLiteral("NORMAL") : priority.toString()});
 }
 
+// The SQL of a save, built once per group from its rating columns.
+struct SaveSql {
+    QString store;         // ratings ?1..?n (null keeps), employee ?n+1, date ?n+2, lab id ?n+3
+    QString groupStatus;   // the group's status from the stored ratings
+    QString doneRule;      // 1 when the stored group is complete
+};
+
+SaveSql makeSaveSql(const QStringList& fields, const QString& who, const QString& statusColumn, const QString& done)
+{
+    SaveSql sql;
+    QString set;
+    QStringList allStored;
+    int n = 0;
+    for (const QString& f : fields) {
+        set += QStringLiteral("%1 = coalesce(?%2, %1), ").arg(f).arg(++n);
+        allStored << f + QStringLiteral(" IS NOT NULL");
+    }
+    set += QStringLiteral("%1_emp_num = coalesce(?%2, %1_emp_num), %1_date = ?%3").arg(who).arg(n + 1).arg(n + 2);
+    sql.store = QStringLiteral("UPDATE screen_result SET %1 WHERE lab_id = ?%2").arg(set).arg(n + 3);
+    sql.groupStatus = QStringLiteral("UPDATE screen_result SET %1 = CASE WHEN %2 THEN 0 ELSE -1 END WHERE lab_id = ?1")
+                          .arg(statusColumn, allStored.join(QStringLiteral(" AND ")));
+    sql.doneRule = QStringLiteral("SELECT %1 FROM screen_result WHERE lab_id = ?1").arg(done);
+    return sql;
+}
+
+const SaveSql& saveSql(bool visual)
+{
+    static const SaveSql visualSql = makeSaveSql(VisualFields, QStringLiteral("visual"), QStringLiteral("status_visual"),
+                                                 QStringLiteral("status_visual = 0 AND coalesce(status_image, 0) = 0"));
+    static const SaveSql waterSql = makeSaveSql(WaterFields, QStringLiteral("spat"), QStringLiteral("status_spat"),
+                                                QStringLiteral("status_spat = 0"));
+    return visual ? visualSql : waterSql;
+}
+
 // Stores the ratings a save sends; a null rating keeps the stored one.  The
 // group's test becomes DONE when the caller says it is complete, or when the
 // stored ratings now complete it (and, for the visual group, no picture is
@@ -218,37 +260,18 @@ ProcedureResult saveRatings(Db& db, const Args& a, const QString& group, const Q
         return saveAnswer(db, labId, group, runNo);   // a position never opened: nothing to store
 
     db.execute(QStringLiteral("INSERT OR IGNORE INTO screen_result (lab_id) VALUES (?1)"), {labId});
-    QString set;
     QVariantList values;
-    for (const QString& f : fields) {
-        values << a.textOrNull(f.toLatin1().constData());
-        set += QStringLiteral("%1 = coalesce(?%2, %1), ").arg(f).arg(values.size());
-    }
-    values << (empNum ? QVariant(*empNum) : QVariant()) << nowText() << labId;
-    const int empAt = int(values.size()) - 2;
-    const QString who = visual ? QStringLiteral("visual") : QStringLiteral("spat");
-    set += QStringLiteral("%1_emp_num = coalesce(?%2, %1_emp_num), %1_date = ?%3").arg(who).arg(empAt).arg(empAt + 1);
-    db.execute(QStringLiteral("UPDATE screen_result SET %1 WHERE lab_id = ?%2").arg(set).arg(values.size()), values);
-
-    QStringList allStored;
     for (const QString& f : fields)
-        allStored << f + QStringLiteral(" IS NOT NULL");
-    const QString complete = allStored.join(QStringLiteral(" AND "));
+        values << a.textOrNull(f.toLatin1().constData());
+    values << (empNum ? QVariant(*empNum) : QVariant()) << nowText() << labId;
+    const SaveSql& sql = saveSql(visual);
+    db.execute(sql.store, values);
     if (visual) {
         if (const auto image = a.integer("status_image"))
             db.execute(QStringLiteral("UPDATE screen_result SET status_image = ?1 WHERE lab_id = ?2"), {*image, labId});
-        db.execute(QStringLiteral("UPDATE screen_result SET status_visual = CASE WHEN %1 THEN 0 ELSE -1 END WHERE lab_id = ?1")
-                       .arg(complete),
-                   {labId});
-    } else {
-        db.execute(QStringLiteral("UPDATE screen_result SET status_spat = CASE WHEN %1 THEN 0 ELSE -1 END WHERE lab_id = ?1")
-                       .arg(complete),
-                   {labId});
     }
-    const QString doneRule = visual ? QStringLiteral("status_visual = 0 AND coalesce(status_image, 0) = 0")
-                                    : QStringLiteral("status_spat = 0");
-    const bool storedComplete = db.scalar(QStringLiteral("SELECT %1 FROM screen_result WHERE lab_id = ?1").arg(doneRule),
-                                          {labId}).toInt() == 1;
+    db.execute(sql.groupStatus, {labId});
+    const bool storedComplete = db.scalar(sql.doneRule, {labId}).toInt() == 1;
     if (a.yes("completed") || storedComplete) {
         const QVariant run = db.scalar(QStringLiteral("SELECT run_no FROM lab_tracking WHERE lab_id = ?1 AND test_group = ?2 "
                                                       "ORDER BY (run_no = ?3) DESC, run_no DESC LIMIT 1"),
@@ -704,13 +727,14 @@ ProcedureResult runProcedure(Db& db, const Call& call)
 
     Args args;
     args.procedure = QLatin1String(procedure->name);
+    args.values.reserve(procedure->params.size());
     const size_t count = procedure->params.size();
     std::vector<bool> given(count, false);
     if (call.positional) {
         if (call.values.size() > qsizetype(count))
             raise(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(call.name));
         for (int i = 0; i < call.values.size(); ++i) {
-            args.values.insert(procedure->keys[i], call.values[i]);
+            args.values.emplace_back(procedure->keys[i], call.values[i]);
             given[i] = true;
         }
     } else {
@@ -723,7 +747,7 @@ ProcedureResult runProcedure(Db& db, const Call& call)
                 raise(QStringLiteral("@%1 is not a parameter for procedure %2.").arg(name, call.name));
             if (given[at])
                 raise(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(call.name));
-            args.values.insert(key, value);
+            args.values.emplace_back(key, value);
             given[at] = true;
         }
     }
@@ -734,7 +758,7 @@ ProcedureResult runProcedure(Db& db, const Call& call)
         if (p.required)
             raise(QStringLiteral("Procedure or function '%1' expects parameter '@%2', which was not supplied.")
                       .arg(call.name, QLatin1String(p.name)));
-        args.values.insert(procedure->keys[i], p.fallback);
+        args.values.emplace_back(procedure->keys[i], p.fallback);
     }
 
     // One statement reads a consistent picture by itself; procedures that
