@@ -487,6 +487,13 @@ QMap<QString, QList<std::shared_ptr<Db>>>& pool()
     static QMap<QString, QList<std::shared_ptr<Db>>> idle;
     return idle;
 }
+// Raised for a file each time it is replaced, so that a handle opened on the
+// old file is closed instead of going back to the pool.
+QHash<QString, int>& generations()
+{
+    static QHash<QString, int> counts;
+    return counts;
+}
 }  // namespace
 
 QString poolKey(const QString& file)
@@ -499,13 +506,17 @@ QString poolKey(const QString& file)
 std::shared_ptr<Db> acquire(const QString& file)
 {
     const QString key = poolKey(file);
+    int generation;
     {
         std::lock_guard lock(poolMutex);
         auto& list = pool()[key];
         if (!list.isEmpty())
             return list.takeLast();
+        generation = generations().value(key);
     }
-    return std::make_shared<Db>(key, false);
+    auto db = std::make_shared<Db>(key, false);
+    db->generation = generation;
+    return db;
 }
 
 void release(std::shared_ptr<Db> db)
@@ -513,6 +524,8 @@ void release(std::shared_ptr<Db> db)
     if (!db)
         return;
     std::lock_guard lock(poolMutex);
+    if (db->generation != generations().value(db->file()))
+        return;
     auto& list = pool()[db->file()];
     if (list.size() < 4)
         list << std::move(db);
@@ -520,8 +533,10 @@ void release(std::shared_ptr<Db> db)
 
 void dropPooled(const QString& file)
 {
+    const QString key = poolKey(file);
     std::lock_guard lock(poolMutex);
-    pool().remove(poolKey(file));
+    pool().remove(key);
+    ++generations()[key];
 }
 
 namespace {

@@ -51,6 +51,7 @@ public:
     qint64 lastInsertId() const;
 
     bool checkedSchema = false;
+    int generation = 0;   // of the pool's file when opened
 
 private:
     sqlite3_stmt* prepare(const QString& sql);

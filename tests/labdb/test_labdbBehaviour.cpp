@@ -362,3 +362,19 @@ TEST(LabDemo, DemoDatabaseServesBothStations)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabFixture, AReplacedDatabaseFileIsNotServedByAnOldConnection)
+{
+    const QString login = "exec lab.dbo.validate_password @source = 'Zub', @UserPassword = 's3cr''et', @labcode = 'LAB1'";
+    auto held = db::createConnection(dbModule::Connection_String);
+    held->open(dbModule::Connection_String);
+    EXPECT_EQ(held->execute(login).rows.rowCount(), 1);
+
+    labdb::createEmptyDatabase(file);   // the same file, made again without rows
+    held->close();                      // the old connection ends after the file was replaced
+    EXPECT_EQ(dbModule::Get_Recordset(login, true).rowCount(), 0);
+}
+
+}  // namespace
