@@ -95,13 +95,21 @@ RackShape::RackShape(QWidget* parent, const QString& name, int borderWidthPx)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void RackShape::placeAt(const QRect& outline)
+{
+    // A wide border lies on the outline, half inside and half outside it.
+    const int out = BorderWidth / 2;
+    setGeometry(outline.adjusted(-out, -out, out, out));
+}
+
 void RackShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const int out = BorderWidth / 2;
+    const QRect outline = rect().adjusted(out, out, -out, -out);
     if (Opaque)
-        painter.fillRect(rect(), qc(BackColor));
+        painter.fillRect(outline, qc(BackColor));
     if (BorderWidth > 0) {
-        // The border lies inside the shape.
         const int w = BorderWidth;
         const QColor border = qc(BorderColor);
         painter.fillRect(0, 0, width(), w, border);
@@ -312,7 +320,11 @@ void Form_Rack::placeWidget(QWidget* widget, const TwipsRect& r)
     const double px = twips::perPixelX(), py = twips::perPixelY();
     const int left = int(std::lround(r.left / px)), top = int(std::lround(r.top / py));
     const int right = int(std::lround(r.right() / px)), bottom = int(std::lround(r.bottom() / py));
-    widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    const QRect place(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    if (auto* shape = qobject_cast<RackShape*>(widget))
+        shape->placeAt(place);
+    else
+        widget->setGeometry(place);
 }
 
 void Form_Rack::applyLayout()
@@ -674,6 +686,12 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
         return;
 
     Rack& rack = Curr_Rack();
+    // A cell highlighted on the old rack gets its plain line colours back;
+    // the drawing of the new rack sets everything else.
+    for (int i = 0; i < 20; ++i) {
+        setTextColor(lbl_Info[i], Color_Amber);
+        setTextColor(lbl_Result[i], Color_White);
+    }
     Results_Saved = false;
     Curr_Lab_Number.clear();
     rack.Initialize_pos();

@@ -25,6 +25,8 @@ public:
     bool Opaque = false;    // the back colour fills the shape
     QString Tag;
     void changed() { update(); }
+    // Places the shape's outline (pixels); a wide border straddles it.
+    void placeAt(const QRect& outline);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
