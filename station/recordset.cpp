@@ -1,7 +1,9 @@
 #include "station/recordset.h"
+#include <QHash>
 
 struct Recordset::Data {
     QStringList columns;
+    QHash<QString, int> exact;   // column name as the database spelled it
     QList<Row> rows;
     int current = 0;
 };
@@ -13,6 +15,8 @@ Recordset::Recordset(QStringList columns, QList<Row> rows)
 {
     d->columns = std::move(columns);
     d->rows = std::move(rows);
+    for (int i = int(d->columns.size()) - 1; i >= 0; --i)
+        d->exact.insert(d->columns[i], i);
 }
 
 bool Recordset::isOpen() const { return d != nullptr; }
@@ -34,6 +38,11 @@ bool Recordset::EOF_() const
 
 int Recordset::indexOf(const QString& name) const
 {
+    // Callers mostly ask in the spelling the database answers with; other
+    // spellings are found as ADO finds them, ignoring case.
+    const auto hit = d->exact.constFind(name);
+    if (hit != d->exact.constEnd())
+        return *hit;
     for (int i = 0; i < d->columns.size(); ++i)
         if (d->columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
