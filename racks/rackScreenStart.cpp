@@ -2,6 +2,7 @@
 // screen, whose start brings up the rack screen, which takes the first rack
 // and shows the header bar and the test screen; the rack screen itself is
 // shown last.  A later login shows the registered screens again.
+#include "racks/rackScreenStart.h"
 #include "racks/Form_Rack.h"
 #include "screening/Form_Test.h"
 #include "station/Form_Header.h"
@@ -22,9 +23,11 @@ void startWorkingScreens()
     login.registerWorkingScreen(&test);
 }
 
-const bool registered = [] {
-    Form_Login::setWorkingScreensStarter(startWorkingScreens);
-    return true;
-}();
-
 }  // namespace
+
+namespace racks {
+void installWorkingScreens()
+{
+    Form_Login::setWorkingScreensStarter(startWorkingScreens);
+}
+}  // namespace racks
