@@ -10,6 +10,56 @@ namespace installSettings {
 
 namespace {
 QString chosenPath;
+
+// Installations write connection strings such as DSN=lab;UID=u;PWD=p and
+// registry keys with backslashes.  The stock INI format takes ';' for the
+// start of a comment and ',' for a list separator, and would silently cut
+// such values, so the file is read literally: [group] lines, key=value lines,
+// comments only on lines of their own (';' or '#'), and a value in double
+// quotes taken without them (with \" and \\ inside).
+QString unquoted(const QString& value)
+{
+    if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+        return value;
+    QString out;
+    const QString inner = value.mid(1, value.size() - 2);
+    for (int i = 0; i < inner.size(); ++i) {
+        if (inner[i] == QLatin1Char('\\') && i + 1 < inner.size())
+            ++i;
+        out += inner[i];
+    }
+    return out;
+}
+
+bool readLiterally(QIODevice& device, QSettings::SettingsMap& map)
+{
+    QString group;
+    while (!device.atEnd()) {
+        const QString line = QString::fromUtf8(device.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = unquoted(line.mid(eq + 1).trimmed());
+        map.insert(group.isEmpty() ? key : group + QLatin1Char('/') + key, value);
+    }
+    return true;
+}
+
+bool refuseToWrite(QIODevice&, const QSettings::SettingsMap&) { return false; }
+
+QSettings::Format literalIniFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("ini"), readLiterally, refuseToWrite);
+    return format;
+}
 std::optional<QHash<QString, QString>> cache;
 
 const QHash<QString, QString>& values()
@@ -20,7 +70,7 @@ const QHash<QString, QString>& values()
     if (!QFileInfo(path).isFile())
         throw SettingsError(QStringLiteral("The settings file %1 cannot be found.")
                                 .arg(QDir::toNativeSeparators(path)));
-    QSettings file(path, QSettings::IniFormat);
+    QSettings file(path, literalIniFormat());
     if (file.status() != QSettings::NoError)
         throw SettingsError(QStringLiteral("The settings file %1 cannot be read.")
                                 .arg(QDir::toNativeSeparators(path)));

@@ -29,6 +29,23 @@ TEST_F(SettingsTest, ValuesAreReadFromTheChosenFile)
     EXPECT_EQ(installSettings::value(installSettings::Browser_Program), "");
 }
 
+TEST_F(SettingsTest, ValuesAreTakenLiterallyWithOrWithoutQuotes)
+{
+    installSettings::useFile(write(
+        "; written by the installer\n"
+        "[Settings]\n"
+        "Db_Connection_String=DSN=lab;UID=bench;PWD=p,w;QuotedID=No\n"
+        "Camera_Registry_Key=\"HKEY_LOCAL_MACHINE\\\\Software\\\\CameraVendor\\\\BenchCam\"\n"
+        "Converter_Program = \"/opt/convert \\\"x\\\"\"\n"
+        "# a comment line\n"
+        "Picture_Folder=/srv/pictures/\n"));
+    EXPECT_EQ(installSettings::value(installSettings::Db_Connection_String), "DSN=lab;UID=bench;PWD=p,w;QuotedID=No");
+    EXPECT_EQ(installSettings::value(installSettings::Camera_Registry_Key),
+              "HKEY_LOCAL_MACHINE\\Software\\CameraVendor\\BenchCam");
+    EXPECT_EQ(installSettings::value(installSettings::Converter_Program), "/opt/convert \"x\"");
+    EXPECT_EQ(installSettings::value(installSettings::Picture_Folder), "/srv/pictures/");
+}
+
 TEST_F(SettingsTest, AMissingFileOrSettingNamesTheFileAndTheSettingButNoValue)
 {
     installSettings::useFile(dir.filePath("absent.ini"));
