@@ -1,9 +1,11 @@
 #include "screening/Form_Test.h"
 #include "racks/Form_Rack.h"
 #include "racks/rack.h"
+#include "screening/screen.h"
 #include "station/Form_Header.h"
 #include "station/Form_Login.h"
 #include "station/commonModule.h"
+#include "station/dbConnection.h"
 #include "station/clickLabel.h"
 #include "station/employee.h"
 #include "station/formatLabel.h"
@@ -197,16 +199,41 @@ int Form_Test::Save_Results()
     Quick_Hide();
     Failed_Lab_Numbers.clear();
     Rack& rack = Curr_Rack();
+    const Employee& employee = Curr_Employee();
+    Form_Rack& rackScreen = Form_Rack::instance();
     const int n = rack.Pos.Count();
+    int failures = 0;
+    bool unreachable = false;
     for (int i = 1; i <= n; ++i) {
         RackPositions& position = rack.Pos(i);
-        // Writing a position's ratings comes with the screening statements;
-        // until then nothing is sent and no position fails.
-        Form_Rack::instance().Init_Rack_Position(qint16(i - 1));
+        Screen* rec = position.screen();
+        bool saved = false;
+        // Once the database cannot be reached, the rest are not tried: each
+        // would wait for its own connection to fail.
+        if (rec && !unreachable) {
+            try {
+                saved = rec->Save_Screen(employee.Emp_Num, employee.Station);
+            } catch (const db::ConnectionError&) {
+                unreachable = true;
+            } catch (const std::exception&) {
+                saved = false;
+            }
+        }
+        if (saved) {
+            position.Status = rec->Status;
+            position.Priority = rec->Priority;
+        } else if (position.Lab_Id != QLatin1String("0")) {
+            ++failures;
+            const QString labNumber = position.Sample_Desc.trimmed();
+            Failed_Lab_Numbers << (labNumber.isEmpty() ? position.Lab_Id.trimmed() : labNumber);
+        }
+        rackScreen.Init_Rack_Position(qint16(i - 1));
         if (i - 1 == Curr_Pos && position.Status == QLatin1String("DONE"))
             Curr_Pos = -1;
     }
-    return int(Failed_Lab_Numbers.size());
+    if (failures == 0)
+        Set_Panel_State(QStringLiteral("idle"));
+    return failures;
 }
 
 bool Form_Test::AllSaved()
@@ -219,4 +246,9 @@ bool Form_Test::AllSaved()
             return false;
     }
     return true;
+}
+
+void Form_Test::Set_Panel_State(const QString& sState)
+{
+    Q_UNUSED(sState);
 }

@@ -62,12 +62,21 @@ public:
     // "ENG" when the component of item `Index` (1-based) of the rack's
     // positions is an engine component, else empty.
     QString Sample_Component_String(const QVariant& Index);
-    // Saves every position of the rack; the number of occupied positions
-    // whose save failed.  Their lab numbers are left in Failed_Lab_Numbers.
+    // Saves every position of the rack with the logged-in technician and
+    // station, in position order; each position takes the status and
+    // priority the database answered and is redrawn.  A current position
+    // that is now "DONE" stops being current.  Returns the number of
+    // occupied positions whose save failed; their lab numbers are left in
+    // Failed_Lab_Numbers, and their records keep their ratings.  When the
+    // database cannot be reached, the positions not yet sent count as
+    // failed without being tried.
     int Save_Results();
     QStringList Failed_Lab_Numbers;
     // Every position is finished (empty, "DONE" or "PENDING").
     bool AllSaved();
+    // The rating panel's state ("idle" after a save without failures).  The
+    // rating panel fills this in; until then it changes nothing.
+    void Set_Panel_State(const QString& sState);
 
     // The layout beside the rack screen.
     void Resize_Interface();

@@ -1,10 +1,66 @@
 #include "screening/screen.h"
+#include "station/commonModule.h"
+#include "station/dbModule.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 namespace {
+
+// Leading and trailing blanks cut (blanks only, as the database pads them).
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString doubled(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+// The values that go into a statement without quotes must be whole numbers:
+// anything else could change what the database runs.
+bool isWholeNumber(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
+    return whole.match(text).hasMatch();
+}
+
+// A rating as a save sends it: quoted with a trailing blank, or a bare null.
+QString ratingValue(const QString& rating)
+{
+    return commonModule::SQL_Value(trimBlanks(rating), QStringLiteral("null"));
+}
+
+// A stored group status: a value that is Null, or does not fit a 16-bit
+// integer, leaves the one in memory alone.
+void takeStatus(const Recordset& rs, const char* column, qint16& target)
+{
+    if (!rs.hasField(QLatin1String(column)))
+        return;
+    const QVariant value = rs.field(QLatin1String(column));
+    if (value.isNull())
+        return;
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return;
+    const double rounded = std::nearbyint(number);
+    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
+        return;
+    target = qint16(rounded);
+}
 
 class RealFileSystem final : public FileExistence {
 public:
@@ -229,4 +285,158 @@ void Screen::SetValues(const QString& sType, bool toNormal)
     }
     isProcessed = toNormal;
     Edited = toNormal;
+}
+
+void Screen::Get_Current_Results()
+{
+    const QString labId = trimBlanks(Lab_Id);
+    if (!isWholeNumber(labId))
+        return;
+    const QString statement =
+        QStringLiteral("exec lab.dbo.tgrp_query @testgroup = 'SCREEN', ") +
+        QStringLiteral("@labid = ") + labId + QStringLiteral(", ") +
+        QStringLiteral("@labcode = '") + doubled(trimBlanks(Lab_Code)) + QStringLiteral("', ") +
+        QStringLiteral("@status = 'READY', ") + QStringLiteral("@histories = 'N'");
+    Recordset rs = dbModule::Get_Recordset(statement, true);
+    // A failed statement or an empty answer leaves what is in memory.
+    if (!rs.isOpen() || rs.eof())
+        return;
+    const struct {
+        const char* column;
+        QString* rating;
+    } ratings[] = {
+        {"APPEARANCE", &Appearance}, {"BABBITT", &Babbitt}, {"DEBRIS", &Debris},
+        {"DIRT", &Dirt}, {"H2O_EMUL", &H2O_Emul}, {"H2O_FREE", &H2O_Free},
+        {"ODOR", &Odor}, {"PRECIPITATE", &Precipitate}, {"SILT", &Silt},
+        {"WHITE_METAL", &White_Metal},
+    };
+    for (const auto& r : ratings) {
+        if (!rs.hasField(QLatin1String(r.column)))
+            continue;
+        const QVariant value = rs.field(QLatin1String(r.column));
+        if (!value.isNull())
+            *r.rating = value.toString();
+    }
+    takeStatus(rs, "STATUS_IMAGE", status_Image);
+    takeStatus(rs, "STATUS_VISUAL", status_Visual);
+    takeStatus(rs, "STATUS_SPAT", status_Spat);
+    rs.close();
+}
+
+QString Screen::Get_Field_Status(const QString& sType) const
+{
+    bool complete = false;
+    if (sType == QLatin1String("VISUAL"))
+        complete = wasVisualProcessed();
+    else if (sType == QLatin1String("SPAT"))
+        complete = wasSpatProcessed();
+    else if (sType == QLatin1String("IMAGE"))
+        complete = status_Image == 0;
+    return complete ? QStringLiteral("0") : QStringLiteral("-1");
+}
+
+bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
+{
+    const QString labId = trimBlanks(Lab_Id);
+    const QString empNum = Emp_Num.isNull() ? QString() : trimBlanks(Emp_Num.toString());
+    const QString runNo = QString::number(Run_no);
+
+    QString statement;
+    // The station group's status as sent; none for a test action.
+    QString groupStatus;
+    if (!Test_Action.isEmpty()) {
+        statement = QStringLiteral("exec lab.dbo.labtrack_testaction ") +
+                    QStringLiteral("@empnum = ") + empNum + QStringLiteral(", ") +
+                    QStringLiteral("@labId = '") + doubled(labId) + QStringLiteral("', ") +
+                    QStringLiteral("@testgrp = '") + doubled(Station) + QStringLiteral("', ") +
+                    QStringLiteral("@testAction = '") + doubled(trimBlanks(Test_Action)) +
+                    QStringLiteral("'");
+    } else if (Station == QLatin1String("SPAT")) {
+        groupStatus = Get_Field_Status(QStringLiteral("SPAT"));
+        const QString completed =
+            groupStatus == QLatin1String("0") ? QStringLiteral("'Y'") : QStringLiteral("'N'");
+        statement = QStringLiteral("exec lab.dbo.tgrp_Spat_upd ") +
+                    QStringLiteral("@labid = ") + labId + QStringLiteral(", ") +
+                    QStringLiteral("@saveaction = 'UPDATE', ") +
+                    QStringLiteral("@empnum = ") + empNum + QStringLiteral(", ") +
+                    QStringLiteral("@testgroup = 'SPAT', ") +
+                    QStringLiteral("@h2o_emul = ") + ratingValue(H2O_Emul) + QStringLiteral(", ") +
+                    QStringLiteral("@h2o_free = ") + ratingValue(H2O_Free) + QStringLiteral(", ") +
+                    QStringLiteral("@completed = ") + completed + QStringLiteral(", ") +
+                    QStringLiteral("@runno = ") + runNo;
+    } else {
+        groupStatus = Get_Field_Status(QStringLiteral("VISUAL"));
+        const QString imageStatus = Get_Field_Status(QStringLiteral("IMAGE"));
+        const bool complete = groupStatus == QLatin1String("0") && imageStatus == QLatin1String("0");
+        const QString completed = complete ? QStringLiteral("'Y'") : QStringLiteral("'N'");
+        statement = QStringLiteral("exec lab.dbo.tgrp_Visual_upd ") +
+                    QStringLiteral("@labid = ") + labId + QStringLiteral(", ") +
+                    QStringLiteral("@saveaction = 'UPDATE', ") +
+                    QStringLiteral("@testgroup = 'VISUAL', ") +
+                    QStringLiteral("@empnum = ") + empNum;
+        const struct {
+            const char* parameter;
+            const QString* rating;
+        } fields[] = {
+            {"@white_metal = ", &White_Metal}, {"@babbitt = ", &Babbitt},
+            {"@precipitate = ", &Precipitate}, {"@silt = ", &Silt},
+            {"@debris = ", &Debris},           {"@dirt = ", &Dirt},
+            {"@appearance = ", &Appearance},   {"@odor = ", &Odor},
+        };
+        for (const auto& f : fields)
+            statement += QStringLiteral(", ") + QLatin1String(f.parameter) + ratingValue(*f.rating);
+        statement += QStringLiteral(", ") + QStringLiteral("@completed = ") + completed +
+                     QStringLiteral(", ") + QStringLiteral("@runno = ") + runNo +
+                     QStringLiteral(", ") + QStringLiteral("@status_image = ") + imageStatus;
+    }
+
+    if (Lab_Id == QLatin1String("0")) {
+        // An empty position: nothing to send.
+        Edited = false;
+        wasViewed = false;
+        return false;
+    }
+    // Both go into the statement without quotes; a value that is not a
+    // whole number is not sent, and the record keeps its ratings.
+    if (!isWholeNumber(labId) || !isWholeNumber(empNum))
+        return false;
+
+    Recordset rs = dbModule::Get_Recordset(statement, true);
+    // Only an answer with the sample's status and priority shows that the
+    // save went through; otherwise the record stays as it was, still
+    // edited, and the rack screen names the sample as not saved.
+    if (!rs.isOpen() || rs.eof())
+        return false;
+    if (!rs.hasField(QStringLiteral("LAB_STATUS")) || !rs.hasField(QStringLiteral("SAMPLE_PRIORITY")))
+        return false;
+    const QVariant status = rs.field(QStringLiteral("LAB_STATUS"));
+    const QVariant priority = rs.field(QStringLiteral("SAMPLE_PRIORITY"));
+    if (status.isNull() || priority.isNull())
+        return false;
+
+    Status = trimBlanks(status.toString());
+    Priority = trimBlanks(priority.toString());
+    if (Status == QLatin1String("PENDING"))
+        Status = QStringLiteral("DONE");
+    // The station's own group, once complete, finishes the sample here
+    // whatever the database says; the picture status does not enter this.
+    if (Station == QLatin1String("SPAT") && groupStatus == QLatin1String("0"))
+        Status = QStringLiteral("DONE");
+    else if (Station == QLatin1String("VISUAL") && groupStatus == QLatin1String("0"))
+        Status = QStringLiteral("DONE");
+    rs.close();
+
+    dflt_White_Metal = White_Metal;
+    dflt_Babbitt = Babbitt;
+    dflt_Precipitate = Precipitate;
+    dflt_Silt = Silt;
+    dflt_Debris = Debris;
+    dflt_Dirt = Dirt;
+    dflt_Appearance = Appearance;
+    dflt_Odor = Odor;
+    dflt_H2O_Free = H2O_Free;
+    dflt_H2O_Emul = H2O_Emul;
+    Edited = false;
+    wasViewed = false;
+    return true;
 }

@@ -9,6 +9,7 @@
 // field's normal code.
 #include "records/sampleRecord.h"
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 // Whether a file exists.  The picture check asks through this, so that tests
@@ -67,6 +68,28 @@ public:
     bool isProcessed = false;  // the station's rating group is complete
     bool Picture_Taken = false;
     QString Lab_Number;        // names the sample's picture files
+
+    // Loads the sample's stored ratings and group statuses from the first
+    // row of the answer.  A Null column keeps the value in memory; the
+    // copies, isProcessed, Edited and wasViewed are not touched.  Nothing is
+    // sent when Lab_Id is not a whole number; a failed statement or an
+    // answer without a row changes nothing.
+    void Get_Current_Results();
+    // "0" when the group ("VISUAL", "SPAT" or "IMAGE", exactly) is complete,
+    // else "-1".  Any other type gives "-1".
+    QString Get_Field_Status(const QString& sType) const;
+    // Writes the ratings of the station's group ("SPAT" the water group, any
+    // other station the visual group), or the test action when Test_Action
+    // is set, and takes the sample's new Status and Priority from the
+    // answer.  True only when the database answered them: then the copies
+    // take the ratings and Edited and wasViewed become False.
+    // An empty position (Lab_Id "0") sends nothing, gives False and only
+    // clears Edited and wasViewed.  A lab id or employee number that is not a
+    // whole number sends nothing; a statement that failed, or an answer
+    // without a row, status or priority, also gives False.  In those cases
+    // the record stays exactly as it was, so nothing rated is lost.
+    // Throws db::ConnectionError when the database cannot be reached.
+    bool Save_Screen(const QVariant& Emp_Num, const QString& Station);
 
     // The scale of a field name exactly as passed: "APPEARANCE", "ODOR",
     // "H2O FREE" / "WATER" / "H2O EMUL", anything else the default scale.

@@ -284,7 +284,7 @@ TEST_F(RackScreen, LeavingAnOpenedRackAsksTheSaveQuestion)
         // Unsaved: the rack after the loaded one.
         {"lbl_No", "RACK-B", {"release"}, {"list", "load", "acquire"}},
         // Saved: the chooser starts from the first listed rack again.
-        {"lbl_Yes", "RACK-A", {"release"}, {"list", "load", "acquire"}},
+        {"lbl_Yes", "RACK-A", {"release"}, {"save", "list", "load", "acquire"}},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.answer);
