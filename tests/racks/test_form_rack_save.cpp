@@ -1,0 +1,260 @@
+// Saving a rack's results from the rack screen against the embedded
+// laboratory database: every occupied position is sent in position order,
+// the answers come back into the cells, and a position that could not be
+// saved is named and keeps its ratings.
+#include "labdb/demoData.h"
+#include "labdb/embeddedDriver.h"
+#include "labdb/faults.h"
+#include "racks/Form_Rack.h"
+#include "racks/form_Search.h"
+#include "racks/rack.h"
+#include "screening/Form_Test.h"
+#include "screening/screen.h"
+#include "station/Form_Login.h"
+#include "station/clickLabel.h"
+#include "station/commonModule.h"
+#include "station/dbModule.h"
+#include "station/employee.h"
+#include "station/installSettings.h"
+#include "station/programExit.h"
+#include "station/userInterface.h"
+#include "rackFixture.h"
+#include "support/modal.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace commonModule;
+
+namespace {
+
+// The save statements the database received, in order.
+QStringList saves()
+{
+    QStringList out;
+    for (const QString& s : labdb::statementLog())
+        if (s.contains("tgrp_"))
+            out << s;
+    return out;
+}
+
+// What each statement was, in order.
+QStringList kinds()
+{
+    QStringList out;
+    for (const QString& s : labdb::statementLog()) {
+        if (s.contains("rack_acquisition_upd"))
+            out << (s.contains("'PUT'") ? "release" : "acquire");
+        else if (s.contains("outstanding_rackTests"))
+            out << "load";
+        else if (s.contains("outstanding_racks"))
+            out << "list";
+        else if (s.contains("tgrp_"))
+            out << "save";
+        else
+            out << "other";
+    }
+    return out;
+}
+
+QString testStatus(const QString& file, int labId)
+{
+    const auto rows = labdb::query(file, "SELECT status FROM lab_tracking WHERE lab_id = ?1 AND test_group = 'VISUAL'",
+                                   {labId});
+    return rows.isEmpty() ? QString() : rows.first().value("status").toString();
+}
+
+}  // namespace
+
+class RackSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        labdb::registerEmbeddedDriver();
+        file = dir.filePath("lab.sqlite");
+        dbModule::Connection_String = labdb::createEmptyDatabase(file);
+        QFile ini(dir.filePath("screening.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
+        ini.close();
+        installSettings::useFile(ini.fileName());
+        Reset_All_Shared_State();
+        Init_Colors();
+        Station_Kind = "VISUAL";
+        Form_Login::instance().UserStation = "VISUAL";
+        Employee& e = Curr_Employee();
+        e.Employee_Reset();
+        e.Emp_Num = 1234;
+        e.Lab_Code = "LAB1";
+        Reset_Curr_Rack();
+        screen.alerts.clear();
+        screen.statusHistory.clear();
+        ui::install(&screen);
+        pictureFiles::install(&noPictures);
+        station::setExitHandler([](int) {});
+        labdb::Faults::clear();
+        labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
+        // One rack: samples at positions 1, 3 and 4, position 2 empty.
+        labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+        for (int p : {1, 3, 4})
+            labdb::addSample(file, {100 + p, QString("%1").arg(100 + p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL",
+                                    "HYD", "HYDRAULIC", {}, QDateTime(QDate(2024, 3, 1), QTime(8, 30)),
+                                    {{"VISUAL", 1, "READY", false}}});
+    }
+
+    void TearDown() override
+    {
+        Form_Search::unload();
+        Form_Rack::unloadForTests();
+        Form_Test::unloadForTests();
+        Reset_Curr_Rack();
+        station::setExitHandler({});
+        pictureFiles::install(nullptr);
+        ui::install(nullptr);
+        labdb::Faults::clear();
+        Reset_All_Shared_State();
+        Curr_Employee().Station.clear();
+        installSettings::useFile(QString());
+    }
+
+    // Starts the rack screen on RACK-A and opens position 1.
+    Form_Rack& startAndOpenFirst()
+    {
+        Form_Rack& rack = Form_Rack::instance();
+        EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+        qint16 first = 0;
+        rack.lbl_sample_Click(first);
+        EXPECT_EQ(Curr_Pos, 0);
+        labdb::clearStatementLog();
+        screen.statusHistory.clear();
+        return rack;
+    }
+
+    static Screen& record(int item) { return *Curr_Rack().Pos(item).screen(); }
+
+    QTemporaryDir dir;
+    QString file;
+    RecordingUserInterface screen;
+    NoPictures noPictures;
+};
+
+TEST_F(RackSave, SaveImageSavesEveryOccupiedPositionAndRedrawsIt)
+{
+    Form_Rack& rack = startAndOpenFirst();
+    record(1).SetValues("VISUAL", true);
+    labdb::query(file, "UPDATE sample SET priority = 'RUSH' WHERE lab_id = 103");
+
+    rack.img_save_Click();
+
+    const QStringList sent = saves();
+    ASSERT_EQ(sent.size(), 3);  // the empty position sends nothing
+    EXPECT_EQ(sent[0], "exec lab.dbo.tgrp_Visual_upd @labid = 101, @saveaction = 'UPDATE', @testgroup = 'VISUAL', "
+                       "@empnum = 1234, @white_metal = 'NONE' , @babbitt = 'NONE' , @precipitate = 'NONE' , "
+                       "@silt = 'NONE' , @debris = 'NONE' , @dirt = 'NONE' , @appearance = 'NORML' , "
+                       "@odor = 'NORML' , @completed = 'Y', @runno = 1, @status_image = 0");
+    EXPECT_TRUE(sent[1].startsWith("exec lab.dbo.tgrp_Visual_upd @labid = 103,"));
+    EXPECT_TRUE(sent[2].startsWith("exec lab.dbo.tgrp_Visual_upd @labid = 104,"));
+    EXPECT_TRUE(screen.statusHistory.contains("saving results"));
+    EXPECT_TRUE(screen.alerts.isEmpty());
+    EXPECT_TRUE(Results_Saved);
+
+    // The finished sample is done in the database, in the rack and on
+    // screen, and no longer current.
+    EXPECT_EQ(testStatus(file, 101), "DONE");
+    EXPECT_EQ(Curr_Rack().Pos(1).Status, "DONE");
+    EXPECT_EQ(Curr_Pos, -1);
+    EXPECT_EQ(rack.lbl_sample[0]->property("Tag"), "DONE");
+    EXPECT_EQ(rack.img_sample_status_screen[0]->property("Tag"), "done");
+    EXPECT_FALSE(record(1).Edited);
+    // The priority the database answered is drawn.
+    EXPECT_EQ(Curr_Rack().Pos(3).Priority, "RUSH");
+    EXPECT_EQ(rack.shp_sample[2]->BorderColor, (RgbColor{250, 79, 176}));
+    EXPECT_EQ(Curr_Rack().Pos(3).Status, "READY");
+    // Two samples still wait: the save button stays on.
+    EXPECT_FALSE(Form_Test::instance().AllSaved());
+    EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
+}
+
+TEST_F(RackSave, YesToTheSaveQuestionSavesBeforeTheNextRack)
+{
+    Form_Rack& rack = startAndOpenFirst();
+    record(1).SetValues("VISUAL", true);
+    record(1).Odor = "BURNT";
+    modal::answerWithClick("lbl_Yes");
+    qint16 next = 1;
+    rack.bttn_Nav_Click(next);
+
+    EXPECT_EQ(kinds(), QStringList({"release", "save", "save", "save", "list", "load", "acquire"}));
+    const QStringList sent = saves();
+    ASSERT_EQ(sent.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(sent[i].contains(QString("@labid = %1,").arg(QList<int>{101, 103, 104}[i]))) << i;
+    const auto stored = labdb::query(file, "SELECT odor FROM screen_result WHERE lab_id = 101");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value("odor").toString(), "BURNT");
+    EXPECT_EQ(testStatus(file, 101), "DONE");
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+// A position that could not be saved: the others are saved all the same,
+// one alert names it, its ratings stay in memory and the save question will
+// be asked again before the rack is left.
+struct FailCase {
+    const char* name;
+    int labId;            // the position that fails
+    bool notAWholeNumber; // its lab id is spoilt instead of the statement failing
+};
+
+TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
+{
+    const FailCase cases[] = {
+        {"statement fails", 103, false},
+        {"lab id not a whole number", 104, true},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Form_Rack& rack = startAndOpenFirst();
+        const int item = c.labId - 100;
+        for (int k : {1, 3, 4})
+            record(k).SetValues("VISUAL", true);
+        if (c.notAWholeNumber) {
+            Curr_Rack().Pos(item).Lab_Id = "104 OR 1=1";
+            record(item).Lab_Id = "104 OR 1=1";
+        } else {
+            labdb::Faults::failNext(QString("@labid = %1,").arg(c.labId));
+        }
+
+        rack.img_save_Click();
+
+        const QString labNumber = QString("%1").arg(c.labId, 8, 10, QChar('0'));
+        ASSERT_EQ(screen.alerts.size(), 1);
+        EXPECT_TRUE(screen.alerts.first().contains(labNumber)) << screen.alerts.first().toStdString();
+        for (const char* other : {"00000101", "00000103", "00000104"})
+            if (labNumber != other)
+                EXPECT_FALSE(screen.alerts.first().contains(other)) << other;
+        EXPECT_EQ(Form_Test::instance().Failed_Lab_Numbers, QStringList{labNumber});
+        EXPECT_FALSE(Results_Saved);
+
+        // The failed one keeps its ratings, unsaved; the others are saved.
+        Screen& failed = record(item);
+        EXPECT_EQ(failed.Appearance, "NORML");
+        EXPECT_TRUE(failed.Edited);
+        EXPECT_TRUE(failed.isChanged());
+        EXPECT_EQ(failed.Status, "READY");
+        EXPECT_EQ(Curr_Rack().Pos(item).Status, "READY");
+        EXPECT_EQ(testStatus(file, c.labId), "READY");
+        for (int k : {1, 3, 4}) {
+            if (k == item)
+                continue;
+            EXPECT_EQ(Curr_Rack().Pos(k).Status, "DONE") << k;
+            EXPECT_FALSE(record(k).Edited) << k;
+        }
+        EXPECT_EQ(saves().size(), c.notAWholeNumber ? 2 : 3);
+        for (const QString& s : labdb::statementLog())
+            EXPECT_FALSE(s.contains("OR 1=1"));
+        EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
+    }
+}
