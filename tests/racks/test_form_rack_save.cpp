@@ -258,3 +258,23 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
     }
 }
+
+// The database cannot be reached: the first position's connection fails and
+// the rest are not tried; every occupied position is named as not saved.
+TEST_F(RackSave, UnreachableDatabaseNamesEveryOccupiedPosition)
+{
+    Form_Rack& rack = startAndOpenFirst();
+    record(1).SetValues("VISUAL", true);
+    labdb::Faults::failNextOpen(1);
+
+    rack.img_save_Click();
+
+    EXPECT_TRUE(saves().isEmpty());
+    EXPECT_EQ(Form_Test::instance().Failed_Lab_Numbers, QStringList({"00000101", "00000103", "00000104"}));
+    ASSERT_EQ(screen.alerts.size(), 1);
+    EXPECT_TRUE(screen.alerts.first().contains("00000101, 00000103, 00000104"));
+    EXPECT_FALSE(Results_Saved);
+    EXPECT_TRUE(record(1).Edited);
+    EXPECT_EQ(record(1).Appearance, "NORML");
+    EXPECT_EQ(Curr_Pos, 0);
+}
