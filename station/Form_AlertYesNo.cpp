@@ -85,6 +85,14 @@ void Form_AlertYesNo::answer(qint16 code)
     done(code);
 }
 
+void Form_AlertYesNo::reject()
+{
+    // The answer of an earlier showing must not stand for this one: a box
+    // closed without Yes or No is a cancel, which keeps the technician where
+    // they were.
+    answer(Answer_Cancel);
+}
+
 void Form_AlertYesNo::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

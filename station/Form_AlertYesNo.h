@@ -29,6 +29,8 @@ public:
     int exec() override;
     // Shows the box modally owned by `owner` (may be null); returns intInput.
     int showModal(QWidget* owner);
+    // Closed by the window system rather than by an answer: cancel.
+    void reject() override;
 
     QLabel* lbl_Message = nullptr;
     ClickLabel* lbl_Yes = nullptr;

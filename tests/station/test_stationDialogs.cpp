@@ -234,6 +234,16 @@ TEST_F(YesNoTest, ClickAreasAnswer)
     }
 }
 
+TEST_F(YesNoTest, ClosedWithoutAnAnswerIsCancelNotTheLastAnswer)
+{
+    for (qint16 earlier : {qint16(6), qint16(7)}) {
+        box.intInput = earlier;  // what the previous showing answered
+        modal::whenShown([](QWidget* dialog) { dialog->close(); });
+        EXPECT_EQ(box.exec(), 2) << earlier;
+        EXPECT_EQ(box.intInput, 2) << earlier;
+    }
+}
+
 TEST_F(YesNoTest, TheSaveQuestionIsLeftAlignedFourteenPointBoldWhiteArial)
 {
     modal::answerWithClick("lbl_No");
