@@ -3,10 +3,10 @@
 // the current rack position is shown and rated.  Its start starts the rack
 // screen; the rack screen drives it through the operations below.
 //
-// The rating panel, the status marks with their thumbnails and the saving of
-// the rack's results are filled in by the screening work; until then the
-// operations keep the rack screen's road working: the start, the layout
-// beside the rack panel, the hand-over of a position and the save hooks.
+// The rack's results are saved here.  The rating panel and the status marks
+// with their thumbnails are still to come; until then the operations keep
+// the rack screen's road working: the start, the layout beside the rack
+// panel and the hand-over of a position.
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
