@@ -19,9 +19,23 @@ RgbColor Saved_Back_Color;
 RgbColor Color_Slate, Color_Blue, Color_Slate_2, Color_Navy, Color_Border, Color_Grey,
     Color_Dark, Color_Black, Color_Amber, Color_White;
 
+namespace {
+// Leading and trailing blanks removed; tabs and line breaks are part of the
+// value and stay.
+QString withoutSurroundingBlanks(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+}  // namespace
+
 QString SQL_Value(const QVariant& value, const QVariant& defaultValue)
 {
-    const QString text = value.isNull() ? QString() : value.toString().trimmed();
+    const QString text = value.isNull() ? QString() : withoutSurroundingBlanks(value.toString());
     if (text.isEmpty())
         return defaultValue.toString();
     QString quoted = text;

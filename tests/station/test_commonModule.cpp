@@ -20,6 +20,9 @@ TEST(SqlValue, QuotesTrimsAndFallsBackToTheDefault)
         {QString("''"), "'''''' "},
         {QString("a ' b"), "'a '' b' "},
         {42, "'42' "},
+        // Only blanks are cut: a tab or a line break belongs to the value.
+        {QString(" a\tb\n "), "'a\tb\n' "},
+        {QString("\t"), "'\t' "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SQL_Value(c.value, "null"), QString::fromUtf8(c.expected)) << c.value.toString().toStdString();
