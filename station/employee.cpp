@@ -1,6 +1,7 @@
 #include "station/employee.h"
 #include "station/dbModule.h"
 #include "station/installSettings.h"
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -20,20 +21,17 @@ QString withoutTrailingBlanks(const QString& text)
     return text.left(end);
 }
 
-// A whole number within the 16-bit range, or nothing.
+// A whole number within the 16-bit range, or nothing.  The range is checked
+// before any conversion to an integer type, so a huge or non-numeric answer
+// is refused rather than wrapped.
 std::optional<qint16> employeeNumber(const QVariant& value)
 {
     bool ok = false;
-    const qlonglong n = value.toLongLong(&ok);
-    if (!ok) {
-        const double d = value.toDouble(&ok);
-        if (!ok || d != double(qlonglong(d)))
-            return std::nullopt;
-        return employeeNumber(QVariant(qlonglong(d)));
-    }
-    if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+    const double d = value.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d != std::trunc(d) || d < std::numeric_limits<qint16>::min() ||
+        d > std::numeric_limits<qint16>::max())
         return std::nullopt;
-    return qint16(n);
+    return qint16(d);
 }
 
 }  // namespace

@@ -119,6 +119,10 @@ TEST_F(EmployeeTest, AnswersThatDoNotFitTheRecordAreRefusedAndChangeNothing)
         {"null number", {true, {}, loginRow(QVariant(), 0, "Bo", "Ek", "QC")}},
         {"number beyond 16 bits", {true, {}, loginRow(40000, 0, "Bo", "Ek", "QC")}},
         {"negative beyond 16 bits", {true, {}, loginRow(-40000, 0, "Bo", "Ek", "QC")}},
+        {"huge number", {true, {}, loginRow(1e30, 0, "Bo", "Ek", "QC")}},
+        {"huge number as text", {true, {}, loginRow("1e30", 0, "Bo", "Ek", "QC")}},
+        {"fraction", {true, {}, loginRow(12.5, 0, "Bo", "Ek", "QC")}},
+        {"not a number", {true, {}, loginRow("abc", 0, "Bo", "Ek", "QC")}},
         {"null admin mark", {true, {}, loginRow(7, QVariant(), "Bo", "Ek", "QC")}},
         {"null first name", {true, {}, loginRow(7, 0, QVariant(), "Ek", "QC")}},
         {"null last name", {true, {}, loginRow(7, 0, "Bo", QVariant(), "QC")}},
@@ -131,6 +135,16 @@ TEST_F(EmployeeTest, AnswersThatDoNotFitTheRecordAreRefusedAndChangeNothing)
         EXPECT_EQ(e.Emp_Num, 12) << c.what;
         EXPECT_EQ(e.Full_name, "Ann Lee") << c.what;
         EXPECT_TRUE(e.isAdmin) << c.what;
+    }
+}
+
+TEST_F(EmployeeTest, WholeNumbersAtTheEndsOfTheRangeAreTaken)
+{
+    for (const QVariant& num : {QVariant(-32768), QVariant(32767), QVariant(7.0), QVariant("41")}) {
+        Employee e;
+        answer({true, {}, loginRow(num, 0, "Bo", "Ek", "QC")});
+        ASSERT_TRUE(e.Login("pw")) << num.toString().toStdString();
+        EXPECT_EQ(e.Emp_Num, num.toInt()) << num.toString().toStdString();
     }
 }
 
