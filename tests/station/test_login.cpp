@@ -7,6 +7,7 @@
 #include "station/commonModule.h"
 #include "station/dbModule.h"
 #include "station/employee.h"
+#include "station/formsUserInterface.h"
 #include "station/installSettings.h"
 #include "station/isoModule.h"
 #include "station/programExit.h"
@@ -354,12 +355,7 @@ TEST_F(StationTest, InTestModeALoginAfterALockUsesTheDebugPasswordWithoutTheKeyp
 TEST_F(StationTest, StatusLineIsLowerCaseRightAlignedJustBeforeTheDocumentIcon)
 {
     Form_Header& header = Form_Header::instance();
-    struct HeaderStatus : UserInterface {
-        void showAlert(const QString&) override {}
-        QString headerStatus() const override { return Form_Header::instance().lbl_Status->text(); }
-        void setHeaderStatus(const QString& t) override { Form_Header::instance().lbl_Status->setText(t); }
-    } forms;
-    ui::install(&forms);
+    station::installFormsUserInterface();  // the status line the program writes
     commonModule::Set_Header_Status("SAVING RESULTS");
     EXPECT_EQ(commonModule::Set_Header_Status("RETRIEVING RACK INFORMATION"), "saving results");
     EXPECT_EQ(header.lbl_Status->text(), "retrieving rack information");
