@@ -631,7 +631,10 @@ void Form_Rack::bttn_Nav_Click(qint16& Index)
     Form_Test& test = Form_Test::instance();
     test.Nav_Start();
     Set_Header_Status(QStringLiteral("RETRIEVING RACK INFORMATION"));
-    const QString heldId = Curr_Rack().Rack_id;
+    // A rack whose acquisition was refused is another station's: giving it
+    // back would end that station's hold, so it is neither released here nor
+    // taken again below.
+    const QString heldId = Rack_Refused ? QString() : Curr_Rack().Rack_id;
     const int loadsBefore = loads_;
     // Leaving the rack gives it back first.  When that cannot be done it is
     // not known who holds the rack, so the bench stays on it.
@@ -813,7 +816,8 @@ void Form_Rack::img_save_Click()
 
 void Form_Rack::img_Exit_Click()
 {
-    if (!Curr_Rack().Rack_id.isEmpty())
+    // Only a rack this station holds is given back.
+    if (!Curr_Rack().Rack_id.isEmpty() && !Rack_Refused)
         guard::run([] { Curr_Rack().Rack_Status_Update(QStringLiteral("PUT")); });
     Form_Login::instance().App_Exit();
 }

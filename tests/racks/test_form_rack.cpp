@@ -493,6 +493,39 @@ TEST_F(RackScreen, RefusedAcquisitionIsToldAndItsSaveRefused)
     EXPECT_EQ(holderOf(file, 1), "SPAT");
 }
 
+// A technician of the same station kind at another bench holds the rack: the
+// database would let this station give it back, so nothing may be sent.
+TEST_F(RackScreen, RackHeldByAnotherBenchIsNeitherReleasedNorTakenOver)
+{
+    addRacks(2);
+    labdb::setRackHolder(file, 1, 55, "VISUAL");
+    auto holder = [this] {
+        const auto rows = labdb::query(file, "SELECT curr_user FROM rack WHERE rack_id = 1", {});
+        return rows.isEmpty() ? QVariant() : rows.first().value("curr_user");
+    };
+    Form_Rack& rack = start();
+    ASSERT_TRUE(rack.Rack_Refused);
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+
+    labdb::clearStatementLog();
+    rack.img_Exit_Click();
+    EXPECT_TRUE(labdb::statementLog().isEmpty());
+    EXPECT_EQ(holder().toInt(), 55);
+
+    modal::answerWithClick("lbl_Exit");  // Cancel: stay on the rack
+    navigate(rack, 1);
+    EXPECT_EQ(statementKinds(), QStringList());
+    EXPECT_EQ(holder().toInt(), 55);
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+
+    modal::answerWithClick("lbl_No");
+    navigate(rack, 1);
+    EXPECT_EQ(statementKinds(), QStringList({"list", "load", "acquire"}));
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-B");
+    EXPECT_EQ(holder().toInt(), 55);
+}
+
 TEST_F(RackScreen, FailedLoadIsToldAndShowsNoRack)
 {
     addRacks(2);
