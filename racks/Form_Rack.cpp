@@ -512,6 +512,9 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
     RackShape* shape = shp_sample[Index];
     shape->Opaque = false;
     shape->changed();
+    // Drawn afresh, the cell carries no highlight any more.
+    if (Index == lit_)
+        lit_ = -1;
 
     QString shownStatus, targetWeight, priority, labNumber, componentCode;
     QVariant runNo = QString();
@@ -837,6 +840,11 @@ void Form_Rack::lbl_sample_Click(qint16& Index)
     if (Index < 0 || Index >= 20 || tag(lbl_sample[Index]).isEmpty())
         return;
     Rack_Pos_DeActivate(Curr_Pos);
+    // A navigation gives the open position up without taking its highlight
+    // off; left on, that cell would keep white as its own colour at the next
+    // highlight and show its lab number white on white.
+    if (Curr_Pos == -1 && lit_ != -1)
+        Rack_Pos_DeActivate(lit_);
     StatusKept kept(Curr_Employee().Station == QLatin1String("VISUAL")
                         ? QStringLiteral("RETRIEVING SCREEN IMAGES")
                         : QStringLiteral("RETRIEVING SAMPLE TESTING DETAILS"));
@@ -864,6 +872,7 @@ void Form_Rack::Rack_Pos_Activate(qint16 Index)
     if (Index < 0 || Index >= 20)
         return;
     Saved_Back_Color = shp_sample[Index]->BackColor;
+    lit_ = Index;
     shp_sample[Index]->BackColor = Color_White;
     shp_sample[Index]->changed();
     setTextColor(lbl_sample[Index], Color_Slate_2);
@@ -876,6 +885,8 @@ void Form_Rack::Rack_Pos_DeActivate(qint16 Index)
 {
     if (Index < 0 || Index >= 20)
         return;
+    if (Index == lit_)
+        lit_ = -1;
     shp_sample[Index]->BackColor = Saved_Back_Color;
     shp_sample[Index]->changed();
     setTextColor(lbl_sample[Index], Color_White);

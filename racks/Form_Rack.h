@@ -151,6 +151,7 @@ private:
     ClickLabel* Last_Priority_Button_ = nullptr;
     int twipsTop_ = 0;
     int loads_ = 0;  // racks loaded so far (a failed load counts)
+    qint16 lit_ = -1; // the cell that carries the highlight, -1 for none
 
     static Form_Rack* the_;
 };

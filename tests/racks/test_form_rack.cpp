@@ -398,6 +398,20 @@ TEST_F(RackScreen, LabNumberSearchOpensThePosition)
     // The search ended the navigation: the position is given up again by
     // the test screen's end-of-navigation hook.
     EXPECT_EQ(Curr_Pos, -1);
+
+    // The highlight outlived the navigation; the next click still leaves one
+    // cell lit, and a cell lit that way gets its own colour back later.
+    const RgbColor dark{44, 61, 77};
+    qint16 other = 0, found = 3;
+    rack.lbl_sample_Click(other);
+    EXPECT_EQ(rack.shp_sample[3]->BackColor, dark);
+    EXPECT_EQ(rack.lbl_sample[3]->palette().color(QPalette::WindowText), toQColor(Color_White));
+    EXPECT_EQ(rack.shp_sample[0]->BackColor, Color_White);
+    Form_Test::instance().Nav_End();
+    rack.lbl_sample_Click(other);
+    rack.lbl_sample_Click(found);
+    EXPECT_EQ(rack.shp_sample[0]->BackColor, dark);
+    EXPECT_EQ(rack.shp_sample[3]->BackColor, Color_White);
 }
 
 TEST_F(RackScreen, ExitImageReleasesAndEndsWithoutQuestion)
