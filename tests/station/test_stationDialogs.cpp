@@ -6,6 +6,8 @@
 #include "station/commonModule.h"
 #include "station/formatLabel.h"
 #include "station/formsUserInterface.h"
+#include "station/pictures.h"
+#include <QImage>
 #include "support/modal.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,59 @@ TEST_F(KeypadTest, ShownModallyItEndsOnEnterAndAFreshLoadIsEmptyWithCapsOff)
     fresh.exec();
     EXPECT_EQ(fresh.UserInput, "1");
     EXPECT_EQ(fresh.size(), QSize(900, 565));
+}
+
+// A click area lies over something painted: just inside each side of it the
+// picture differs clearly from just outside it.
+void expectPaintedUnder(const QImage& picture, const QRect& area, const std::string& what)
+{
+    const int y = area.center().y();
+    auto difference = [&](int insideX, int outsideX) {
+        const QColor a = picture.pixelColor(insideX, y), b = picture.pixelColor(outsideX, y);
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    EXPECT_GT(difference(area.left() + 6, area.left() - 5), 30) << what << " left side";
+    EXPECT_GT(difference(area.right() - 6, area.right() + 5), 30) << what << " right side";
+}
+
+TEST_F(KeypadTest, EveryKeyAreaLiesOverAKeyOfThePicture)
+{
+    const QImage picture = keypad->img_KeyPad->pixmap().toImage();
+    ASSERT_EQ(picture.size(), keypad->size());
+    for (int i = 0; i < Form_KeyInput::Key_Count; ++i)
+        expectPaintedUnder(picture, keypad->lbl_Key[i]->geometry(),
+                           keypad->lbl_Key[i]->property("Tag").toString().toStdString());
+}
+
+// The painted buttons of the two boxes have an amber edge: it shows a little
+// inside both sides of the click area, on its middle line.
+void expectAmberEdgesIn(const QImage& picture, const QRect& area, int within, const std::string& what)
+{
+    auto amberBetween = [&](int from, int to) {
+        for (int x = from; x <= to; ++x) {
+            const QColor c = picture.pixelColor(x, area.center().y());
+            if (c.red() > 180 && c.green() > 120 && c.blue() < 90)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(amberBetween(area.left(), area.left() + within)) << what << " left edge";
+    EXPECT_TRUE(amberBetween(area.right() - within, area.right())) << what << " right edge";
+    EXPECT_FALSE(amberBetween(area.left() - 8, area.left() - 1)) << what << " outside";
+}
+
+TEST(PaintedButtons, ClickAreasOfTheAlertAndTheYesNoBoxLieOverTheirButtons)
+{
+    Form_Alert& alert = Form_Alert::instance();
+    const QImage alertPicture = pictures::render(":/images/station/alert.svg", QSize(530, 208)).toImage();
+    expectAmberEdgesIn(alertPicture, alert.lbl_ok->geometry(), 6, "OK");
+    Form_Alert::unload();
+
+    Form_AlertYesNo& box = Form_AlertYesNo::instance();
+    const QImage boxPicture = pictures::render(":/images/station/yesno.svg", QSize(530, 208)).toImage();
+    expectAmberEdgesIn(boxPicture, box.lbl_Yes->geometry(), 6, "Yes");
+    expectAmberEdgesIn(boxPicture, box.lbl_No->geometry(), 6, "No");
+    expectAmberEdgesIn(boxPicture, box.lbl_Exit->geometry(), 12, "closing mark");  // a round mark
 }
 
 class AlertTest : public ::testing::Test {
