@@ -966,8 +966,9 @@ void Form_Rack::Refresh_Priority()
     while (!answer.eof()) {
         const QString priority = answer.field(QStringLiteral("PRIORITY")).toString();
         ClickLabel* button = Get_Priority_Image(priority);
-        // A priority without a button, or one already placed, takes no slot.
-        if (button && !button->isVisible() && slot < int(Priority_Left_.size())) {
+        // A priority without a button, or one already placed, takes no slot
+        // (asked of the button itself: the screen is not shown at its start).
+        if (button && button->isHidden() && slot < int(Priority_Left_.size())) {
             TwipsRect* r = button == img_retest ? &layout_.retest
                            : button == img_rush ? &layout_.rush
                            : button == img_urgent ? &layout_.urgent

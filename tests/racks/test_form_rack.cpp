@@ -588,6 +588,25 @@ TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
     db::unregisterDriver("ScriptedRack");
 }
 
+// A priority the answer repeats, or one without a button, takes no slot; the
+// start runs before the rack screen is on screen.
+TEST_F(RackScreen, RepeatedOrUnknownPriorityTakesNoSlot)
+{
+    ConnectionScript script;
+    db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
+    dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+    const Recordset list({"RACK_DESC", "RACK_ID"}, {});
+    const Recordset priorities({"PRIORITY"}, {{"RUSH"}, {"NORMAL"}, {" rush "}, {"RETEST"}});
+    for (const Recordset& rs : {list, priorities})
+        script.steps.push_back({true, {}, rs});
+    Form_Rack& rack = start();
+    EXPECT_FALSE(rack.img_rush->isHidden());
+    EXPECT_FALSE(rack.img_retest->isHidden());
+    EXPECT_EQ(rack.layout().rush.left, rack.Priority_Left()[0]);
+    EXPECT_EQ(rack.layout().retest.left, rack.Priority_Left()[1]);
+    db::unregisterDriver("ScriptedRack");
+}
+
 TEST(PriorityChooser, PicksAndDescriptions)
 {
     Form_Priority& dialog = Form_Priority::instance();
