@@ -92,6 +92,10 @@ Form_Header::Form_Header() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
 
     for (QLabel* label : {lbl_Station, lbl_Status})
         label->setAttribute(Qt::WA_TranslucentBackground);
+    // Names and status texts come from the database: shown as written, never
+    // read as markup.
+    for (QLabel* label : {lbl_Station, static_cast<QLabel*>(lbl_UserDesc), lbl_Status})
+        label->setTextFormat(Qt::PlainText);
 }
 
 void Form_Header::Form_Load()

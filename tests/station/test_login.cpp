@@ -369,6 +369,26 @@ TEST_F(StationTest, StatusLineIsLowerCaseRightAlignedJustBeforeTheDocumentIcon)
     EXPECT_EQ(header.lbl_Status->geometry(), twips::rect(90 + 15000 - 756 - 63 - 5655, 840, 5655, 255));
 }
 
+TEST_F(StationTest, NamesAndStatusTextsAreShownAsWrittenNotAsMarkup)
+{
+    startAtWaterStation();
+    script.steps.assign({technician(12, "<b>Ann</b>", "<i>Lee")});
+    loginWith("right");
+    Form_Header& header = Form_Header::instance();
+    station::installFormsUserInterface();
+    commonModule::Set_Header_Status("rack <u>7</u>");
+    for (QLabel* label : std::initializer_list<QLabel*>{header.lbl_UserDesc, header.lbl_Status}) {
+        // The label lays out its text unchanged, tags included, as a plain
+        // text label of the same font does.
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(label->font());
+        plain.setText(label->text());
+        EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(header.lbl_UserDesc->text(), "<b>ann</b> <i>lee");
+}
+
 TEST_F(StationTest, StationCaptionNamesTheStationAndItsKind)
 {
     Form_Header& header = Form_Header::instance();
