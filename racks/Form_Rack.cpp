@@ -667,6 +667,15 @@ void Form_Rack::acquireRack()
     if (held)
         return;
     Rack_Refused = true;
+    // Without an answer row the status still is the load's, not the
+    // procedure's message; a rack id refused before sending was told already.
+    if (rack.Last_Status_Outcome() != Rack::StatusOutcome::Answered) {
+        if (rack.Last_Status_Outcome() == Rack::StatusOutcome::NoAnswer)
+            Show_Alert(QStringLiteral("The laboratory database did not say whether rack %1 is held by this "
+                                      "station; its results cannot be saved here.")
+                           .arg(rack.Rack_Desc.trimmed()));
+        return;
+    }
     QString message = rack.Rack_Status.trimmed();
     if (message.isEmpty()) {
         message = QStringLiteral("This rack is held by another station");

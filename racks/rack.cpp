@@ -328,6 +328,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
 bool Rack::Rack_Status_Update(const QString& sAction)
 {
     Employee& employee = Curr_Employee();
+    statusOutcome_ = StatusOutcome::NotSent;
     if (commonModule::Debug_Mode) {
         Curr_User = employee.Emp_Num;
         Curr_Station = employee.Station;
@@ -362,7 +363,9 @@ bool Rack::Rack_Status_Update(const QString& sAction)
                 .arg(Rack_Desc, sAction == QLatin1String("GET") ? QStringLiteral("acquired")
                                                                 : QStringLiteral("released")));
     bool result = false;
+    statusOutcome_ = StatusOutcome::NoAnswer;
     if (!rs.eof()) {
+        statusOutcome_ = StatusOutcome::Answered;
         Curr_User = QString();
         Curr_Station.clear();
         Rack_Status.clear();

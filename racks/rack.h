@@ -123,6 +123,11 @@ public:
     // sends nothing and gives False.  Throws RackStatusError when the
     // statement failed.
     bool Rack_Status_Update(const QString& sAction);
+    // What became of the last Rack_Status_Update's statement: not sent
+    // (debug mode, another action, a value refused with an alert), sent
+    // without an answer row, or answered (a refusal included).
+    enum class StatusOutcome { NotSent, NoAnswer, Answered };
+    StatusOutcome Last_Status_Outcome() const { return statusOutcome_; }
     // Always True.
     bool isRackLoggedOut(bool bForceLogout);
     // Empties the rack: no id, no name, no positions.
@@ -146,6 +151,9 @@ public:
     // positions, the header from the first row.  Throws RackLoadError when
     // the statement failed or its first row could not be read.
     void Rack_Load(const QString& sId, const QString& sTestGroup);
+
+private:
+    StatusOutcome statusOutcome_ = StatusOutcome::NotSent;
 };
 
 // The one rack, created at first use.

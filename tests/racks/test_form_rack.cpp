@@ -588,6 +588,41 @@ TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
     db::unregisterDriver("ScriptedRack");
 }
 
+// An acquisition that gives no answer row, or is not sent at all, is told in
+// one alert of its own, never with the load's rack status as if it were the
+// procedure's message; the station counts as not holding the rack.
+TEST_F(RackScreen, AcquisitionWithoutAnAnswerIsToldOnce)
+{
+    struct Case {
+        const char* name;
+        QVariant rackId;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"no answer row", 77, "The laboratory database did not say whether rack RACK-Z is held"},
+        {"rack id not a number", "77; drop table rack", "is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        screen.alerts.clear();
+        ConnectionScript script;
+        db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
+        dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+        const Recordset list({"RACK_DESC", "RACK_ID"}, {{"RACK-Z", 77}});
+        const Recordset noAnswer({"ERROR", "CURR_USER", "CURR_STATION", "MESSAGE"}, {});
+        const Recordset priorities({"PRIORITY"}, {});
+        for (const Recordset& rs : {list, rackContents({sampleAt(1)}, c.rackId, "AVAILABLE"), noAnswer, priorities})
+            script.steps.push_back({true, {}, rs});
+        Form_Rack& rack = start();
+        ASSERT_EQ(screen.alerts.size(), 1) << screen.alerts.join(" | ").toStdString();
+        EXPECT_TRUE(screen.alerts[0].contains(c.alert)) << screen.alerts[0].toStdString();
+        EXPECT_TRUE(rack.Rack_Refused);
+        db::unregisterDriver("ScriptedRack");
+    }
+}
+
 // A priority the answer repeats, or one without a button, takes no slot; the
 // start runs before the rack screen is on screen.
 TEST_F(RackScreen, RepeatedOrUnknownPriorityTakesNoSlot)
