@@ -702,10 +702,14 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
 
     Rack& rack = Curr_Rack();
     // A cell highlighted on the old rack gets its plain line colours back;
-    // the drawing of the new rack sets everything else.
+    // the drawing of the new rack sets everything else.  The lines start
+    // empty: a done position leaves its INFO line as it finds it, which
+    // would show a weight of the old rack's sample at that place.
     for (int i = 0; i < 20; ++i) {
         setTextColor(lbl_Info[i], Color_Amber);
         setTextColor(lbl_Result[i], Color_White);
+        lbl_Info[i]->clear();
+        lbl_Result[i]->clear();
     }
     Results_Saved = false;
     Curr_Lab_Number.clear();

@@ -219,6 +219,26 @@ TEST_F(RackScreen, CellsShowStatusPriorityWeightAndIcons)
     rack.Init_Rack_Position(20);
 }
 
+// A done position draws no INFO line of its own; the old rack's weight at
+// that place must not show on it.
+TEST_F(RackScreen, DonePositionShowsNoWeightOfTheRackBefore)
+{
+    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+    labdb::addSample(file, {101, "00000101", "LAB1", 1, 1, "NORMAL", "HYD", "HYDRAULIC", "12.5", received,
+                            {{"VISUAL", 1, "READY", false}}});
+    labdb::addRack(file, {2, "RACK-B", "LAB1", false});
+    labdb::addSample(file, {201, "00000201", "LAB1", 2, 1, "NORMAL", "HYD", "HYDRAULIC", {}, received.addDays(1),
+                            {{"VISUAL", 1, "DONE", false}}});
+    labdb::addSample(file, {202, "00000202", "LAB1", 2, 2, "NORMAL", "HYD", "HYDRAULIC", {}, received.addDays(1),
+                            {{"VISUAL", 1, "READY", false}}});
+    Form_Rack& rack = start();
+    ASSERT_EQ(rack.lbl_Info[0]->text(), "12.5");
+    navigate(rack, 1);
+    ASSERT_EQ(Curr_Rack().Rack_Desc, "RACK-B");
+    EXPECT_EQ(caption(rack.lbl_sample[0]), "\r\n00000201");
+    EXPECT_EQ(rack.lbl_Info[0]->text(), "");
+}
+
 TEST_F(RackScreen, LongRackNameIsCutWithItsToolTipWhole)
 {
     labdb::addRack(file, {1, "RACK-0123456789AB", "LAB1", false});
