@@ -662,11 +662,14 @@ void Form_Rack::bttn_Nav_Click(qint16& Index)
 void Form_Rack::acquireRack()
 {
     Rack& rack = Curr_Rack();
-    Rack_Refused = false;
-    const bool held = rack.Rack_Status_Update(QStringLiteral("GET"));
-    if (held)
-        return;
+    // Not held until the database says so: a statement that fails leaves
+    // the station without the rack's lock.
     Rack_Refused = true;
+    const bool held = rack.Rack_Status_Update(QStringLiteral("GET"));
+    if (held) {
+        Rack_Refused = false;
+        return;
+    }
     // Without an answer row the status still is the load's, not the
     // procedure's message; a rack id refused before sending was told already.
     if (rack.Last_Status_Outcome() != Rack::StatusOutcome::Answered) {
@@ -796,10 +799,14 @@ bool Form_Rack::Save_Steps()
 {
     if (Rack_Refused && !Debug_Mode) {
         Rack& rack = Curr_Rack();
-        QString holder = rack.Curr_Station.trimmed();
-        Show_Alert(QStringLiteral("Another station%1 holds rack %2; its results cannot be saved here.")
-                       .arg(holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + QLatin1Char(')'),
-                            rack.Rack_Desc.trimmed()));
+        const QString holder = rack.Curr_Station.trimmed();
+        if (rack.Last_Status_Outcome() == Rack::StatusOutcome::Answered)
+            Show_Alert(QStringLiteral("Another station%1 holds rack %2; its results cannot be saved here.")
+                           .arg(holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + QLatin1Char(')'),
+                                rack.Rack_Desc.trimmed()));
+        else
+            Show_Alert(QStringLiteral("Rack %1 is not held by this station; its results cannot be saved here.")
+                           .arg(rack.Rack_Desc.trimmed()));
         return false;
     }
     StatusKept kept(QStringLiteral("SAVING RESULTS"));

@@ -126,8 +126,9 @@ public:
     const std::array<double, 4>& Priority_Left() const { return Priority_Left_; }
     ClickLabel* Last_Priority_Button() const { return Last_Priority_Button_; }
 
-    // True while the last acquisition was refused: another station holds
-    // the rack, so this station does not write its results.
+    // True while the last acquisition did not make this station the
+    // holder (refused, unanswered or failed): the station then neither
+    // writes the rack's results nor gives the rack back.
     bool Rack_Refused = false;
 
 protected:

@@ -560,6 +560,29 @@ TEST_F(RackScreen, RackHeldByAnotherBenchIsNeitherReleasedNorTakenOver)
     EXPECT_EQ(holder().toInt(), 55);
 }
 
+// An acquisition whose statement fails leaves it unknown who holds the rack:
+// told once, and the station writes nothing to the rack and gives nothing back.
+TEST_F(RackScreen, FailedAcquisitionIsToldAndTheRackCountsAsNotHeld)
+{
+    addRacks(2);
+    labdb::Faults::failNext("rack_acquisition_upd");
+    Form_Rack& rack = start();
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    ASSERT_EQ(screen.alerts.size(), 1);
+    EXPECT_TRUE(rack.Rack_Refused);
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    labdb::clearStatementLog();
+    rack.img_save_Click();
+    ASSERT_EQ(screen.alerts.size(), 2);
+    EXPECT_EQ(screen.alerts[1], "Rack RACK-A is not held by this station; its results cannot be saved here.");
+    EXPECT_TRUE(labdb::statementLog().isEmpty());
+    modal::answerWithClick("lbl_No");
+    navigate(rack, 1);
+    EXPECT_EQ(statementKinds(), QStringList({"list", "load", "acquire"}));
+    EXPECT_FALSE(rack.Rack_Refused);
+}
+
 TEST_F(RackScreen, FailedLoadIsToldAndShowsNoRack)
 {
     addRacks(2);
