@@ -396,6 +396,28 @@ TEST_F(RackScreen, OpeningPositionsMovesTheHighlight)
     EXPECT_EQ(Curr_Pos, 9);
 }
 
+// The open position's frame follows its record: ready colours until every
+// visual field is rated, then the colour of an unchanged done position.
+TEST_F(RackScreen, CompletedRatingsGiveTheOpenPositionTheDoneFrame)
+{
+    addRacks(1);
+    Form_Rack& rack = start();
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    Screen* rec = Curr_Rack().Pos(1).screen();
+    ASSERT_NE(rec, nullptr);
+    for (QString* field : {&rec->Appearance, &rec->Odor, &rec->White_Metal, &rec->Babbitt, &rec->Precipitate,
+                           &rec->Silt, &rec->Debris})
+        *field = "NORML";
+    rack.lbl_status_update();
+    EXPECT_EQ(rack.shp_sample[0]->BorderColor, (RgbColor{65, 203, 81}));
+    EXPECT_FALSE(rec->isProcessed);
+    rec->Dirt = "NORML";
+    rack.lbl_status_update();
+    EXPECT_TRUE(rec->isProcessed);
+    EXPECT_EQ(rack.shp_sample[0]->BorderColor, Color_Navy);
+}
+
 TEST_F(RackScreen, LabNumberSearchOpensThePosition)
 {
     addRacks(3);
