@@ -62,6 +62,16 @@ qint16 requiredInt16(const Recordset& rs, const char* column)
     return qint16(rounded);
 }
 
+// The place a row names, counted from 0 (POSITION counts from 1); a place
+// below the 16-bit range is an error, not a wrap to the top of it.
+qint16 placeOf(const Recordset& rs)
+{
+    const int place = int(requiredInt16(rs, "POSITION")) - 1;
+    if (place < -32768)
+        throw ColumnError("POSITION is out of range");
+    return qint16(place);
+}
+
 // A whole number, as the values that go into a statement without quotes
 // must be.
 bool isWholeNumber(const QString& text)
@@ -280,7 +290,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
 
             // The first row: anything failing here means the rack's contents
             // cannot be trusted.
-            p = qint16(requiredInt16(rs, "POSITION") - 1);
+            p = placeOf(rs);
             while (Pos.Count() < p)
                 Rack_Set(nullptr, qint16(Pos.Count()));
             Rack_Set(&rs, qint16(Pos.Count()));
@@ -308,7 +318,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
         bool atEnd = true;
         if (!step([&] { atEnd = rs.eof(); }) || atEnd)
             break;
-        step([&] { p = qint16(requiredInt16(rs, "POSITION") - 1); });
+        step([&] { p = placeOf(rs); });
         step([&] {
             while (Pos.Count() < p)
                 Rack_Set(nullptr, qint16(Pos.Count()));
