@@ -18,24 +18,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-QString doubled(const QString& text)
-{
-    QString out = text;
-    return out.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-
-// Leading and trailing blanks cut (blanks only, as the database pads them).
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 QVariant required(const Recordset& rs, const char* column)
 {
     const QVariant value = rs.field(QLatin1String(column));
@@ -74,12 +56,6 @@ qint16 placeOf(const Recordset& rs)
 
 // A whole number, as the values that go into a statement without quotes
 // must be.
-bool isWholeNumber(const QString& text)
-{
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
-    return whole.match(text).hasMatch();
-}
-
 std::unique_ptr<SampleRecord> recordForStation(const QString& station)
 {
     if (station == QLatin1String("PC") || station == QLatin1String("PARTICLE COUNT"))
@@ -165,18 +141,18 @@ void Rack::Rack_Set(const Recordset* rRS, qint16 vPosition)
         const Recordset& rs = *rRS;
         const QVariant weight = rs.field(QStringLiteral("DESIRED_WEIGHT"));
         if (!weight.isNull())
-            targetWeight = trimBlanks(weight.toString());
+            targetWeight = commonModule::Trim_Blanks(weight.toString());
         if (commonModule::Debug_Mode)
             status = QStringLiteral("READY");
         else
-            status = trimBlanks(requiredText(rs, "STATUS"));
-        priority = trimBlanks(requiredText(rs, "PRIORITY"));
+            status = commonModule::Trim_Blanks(requiredText(rs, "STATUS"));
+        priority = commonModule::Trim_Blanks(requiredText(rs, "PRIORITY"));
         runNo = requiredInt16(rs, "RUN_NO");
         sampleDesc = requiredText(rs, "WORK_ORDER_NO");
         labId = requiredText(rs, "LAB_ID");
         recLabCode = requiredText(rs, "LAB_CODE");
-        componentCode = trimBlanks(requiredText(rs, "COMPONENT_CODE"));
-        componentCategory = trimBlanks(requiredText(rs, "COMPONENT_CATEGORY"));
+        componentCode = commonModule::Trim_Blanks(requiredText(rs, "COMPONENT_CODE"));
+        componentCategory = commonModule::Trim_Blanks(requiredText(rs, "COMPONENT_CATEGORY"));
         doPicture = requiredInt16(rs, "DOPICTURE") == 1;
         pictureRequired = requiredInt16(rs, "PICTURE_REQUIRED") > 0;
         empty = false;
@@ -224,8 +200,8 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
     Pos_Release();
 
     QString statement = QStringLiteral("exec labrack.dbo.outstanding_rackTests ") +
-                        QStringLiteral("@rack_desc = '") + doubled(sId) + QStringLiteral("', ") +
-                        QStringLiteral("@test_group = '") + doubled(trimBlanks(sTestGroup)) +
+                        QStringLiteral("@rack_desc = '") + commonModule::Double_Quotes(sId) + QStringLiteral("', ") +
+                        QStringLiteral("@test_group = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(sTestGroup)) +
                         QStringLiteral("'");
     if (Curr_Employee().Station == QLatin1String("SCALE"))
         statement += QStringLiteral(", @weight_required = 1, @showWeighed = 0 ");
@@ -350,7 +326,7 @@ bool Rack::Rack_Status_Update(const QString& sAction)
     const QString empNum = QString::number(employee.Emp_Num);
     // Both go into the statement without quotes: anything but a whole number
     // could change what the database runs.
-    if (!isWholeNumber(Rack_id) || !isWholeNumber(empNum)) {
+    if (!commonModule::Is_Whole_Number(Rack_id) || !commonModule::Is_Whole_Number(empNum)) {
         commonModule::Show_Alert(
             QStringLiteral("The rack id \"%1\" is not a number; the rack was not %2.")
                 .arg(Rack_id, sAction == QLatin1String("GET") ? QStringLiteral("acquired")
@@ -361,7 +337,7 @@ bool Rack::Rack_Status_Update(const QString& sAction)
     const QString statement =
         QStringLiteral("exec labrack.dbo.rack_acquisition_upd @rack_id = ") + Rack_id +
         QStringLiteral(", ") + QStringLiteral("@emp_num = ") + empNum + QStringLiteral(", ") +
-        QStringLiteral("@station = '") + doubled(trimBlanks(employee.Station)) +
+        QStringLiteral("@station = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(employee.Station)) +
         QStringLiteral("', ") +
         (sAction == QLatin1String("GET") ? QStringLiteral("@action = 'GET'")
                                          : QStringLiteral("@action = 'PUT'"));
@@ -384,7 +360,7 @@ bool Rack::Rack_Status_Update(const QString& sAction)
         const double number = error.isNull() ? 1.0 : error.toDouble(&ok);
         if (!error.isNull() && ok && number == 0.0) {
             Curr_User = employee.Emp_Num;
-            Curr_Station = trimBlanks(employee.Station);
+            Curr_Station = commonModule::Trim_Blanks(employee.Station);
             result = true;
         } else {
             const QVariant user = rs.field(QStringLiteral("CURR_USER"));
@@ -392,7 +368,7 @@ bool Rack::Rack_Status_Update(const QString& sAction)
                 Curr_User = user;
             const QVariant station = rs.field(QStringLiteral("CURR_STATION"));
             if (!station.isNull())
-                Curr_Station = trimBlanks(station.toString());
+                Curr_Station = commonModule::Trim_Blanks(station.toString());
         }
         const QVariant message = rs.field(QStringLiteral("MESSAGE"));
         if (!message.isNull())
@@ -410,11 +386,11 @@ bool Rack::isRackLoggedOut(bool)
 Recordset Rack::Get_Rack_Priority(const QString& sLabCode, const QString& sTestGroup)
 {
     QString statement = QStringLiteral("labrack.dbo.get_rack_priority ") + QStringLiteral("'") +
-                        doubled(trimBlanks(sLabCode)) + QStringLiteral("' ");
+                        commonModule::Double_Quotes(commonModule::Trim_Blanks(sLabCode)) + QStringLiteral("' ");
     if (sTestGroup.isEmpty())
         statement += QStringLiteral(", null");
     else
-        statement += QStringLiteral(", '") + doubled(sTestGroup) + QStringLiteral("' ");
+        statement += QStringLiteral(", '") + commonModule::Double_Quotes(sTestGroup) + QStringLiteral("' ");
     statement += QStringLiteral(", 0");
     statement += QStringLiteral(", 0");
     if (Curr_Employee().Station == QLatin1String("SCALE"))
@@ -427,14 +403,14 @@ Recordset Rack::Get_Samples(const QString& sTestGroup, const QString& sPriority)
 {
     const Employee& employee = Curr_Employee();
     QString statement = QStringLiteral("labrack.dbo.outstanding_racks ") +
-                        QStringLiteral(" @lab_code = '") + doubled(trimBlanks(employee.Lab_Code)) +
+                        QStringLiteral(" @lab_code = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(employee.Lab_Code)) +
                         QStringLiteral("' ");
     if (!sTestGroup.isEmpty())
-        statement += QStringLiteral(", @test_group = '") + doubled(sTestGroup) + QStringLiteral("' ");
+        statement += QStringLiteral(", @test_group = '") + commonModule::Double_Quotes(sTestGroup) + QStringLiteral("' ");
     if (sPriority.isEmpty())
         statement += QStringLiteral(", @priority = null");
     else
-        statement += QStringLiteral(", @priority = '") + doubled(trimBlanks(sPriority)) +
+        statement += QStringLiteral(", @priority = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(sPriority)) +
                      QStringLiteral("'");
     const QString& station = employee.Station;
     if (station == QLatin1String("SCALE"))
@@ -451,12 +427,12 @@ Recordset Rack::Get_Samples(const QString& sTestGroup, const QString& sPriority)
 Recordset Rack::Rack_Outstanding_Tests(bool isWeighed, const QString& vTestGroup)
 {
     QString statement = QStringLiteral("select * from labrack.dbo.TBL_TestGroup_Count('") +
-                        doubled(trimBlanks(Lab_Code)) + QStringLiteral("', ");
-    const QString group = trimBlanks(vTestGroup);
+                        commonModule::Double_Quotes(commonModule::Trim_Blanks(Lab_Code)) + QStringLiteral("', ");
+    const QString group = commonModule::Trim_Blanks(vTestGroup);
     if (group.isEmpty())
         statement += QStringLiteral("null");
     else
-        statement += QStringLiteral("'") + doubled(group) + QStringLiteral("'");
+        statement += QStringLiteral("'") + commonModule::Double_Quotes(group) + QStringLiteral("'");
     statement += QStringLiteral(") ");
     if (isWeighed)
         statement += QStringLiteral("where isWeighed = 1 ");
@@ -468,10 +444,10 @@ QString Rack::Sample_Found(const QString& Lab_Number, const QString& Test_Group)
     QString answer = Rack_Desc;
     const QString statement =
         QStringLiteral("exec labrack.dbo.Get_RackSample  ") + QStringLiteral("@lab_number = '") +
-        doubled(trimBlanks(Lab_Number)) + QStringLiteral("', ") + QStringLiteral("@lab_code = '") +
-        doubled(trimBlanks(Lab_Code)) + QStringLiteral("', ") +
+        commonModule::Double_Quotes(commonModule::Trim_Blanks(Lab_Number)) + QStringLiteral("', ") + QStringLiteral("@lab_code = '") +
+        commonModule::Double_Quotes(commonModule::Trim_Blanks(Lab_Code)) + QStringLiteral("', ") +
         QStringLiteral("@lab_id = null, ") + QStringLiteral("@test_group = '") +
-        doubled(trimBlanks(Test_Group)) + QStringLiteral("', ") +
+        commonModule::Double_Quotes(commonModule::Trim_Blanks(Test_Group)) + QStringLiteral("', ") +
         QStringLiteral("@weight_required = 0, ") + QStringLiteral("@showWeighed = 0, ") +
         QStringLiteral("@status = 'READY', ") + QStringLiteral("@test = 'n' ");
     Recordset rs = dbModule::Get_Recordset(statement, true);
@@ -479,7 +455,7 @@ QString Rack::Sample_Found(const QString& Lab_Number, const QString& Test_Group)
         if (!rs.eof() && rs.hasField(QStringLiteral("RACK_DESC"))) {
             const QVariant desc = rs.field(QStringLiteral("RACK_DESC"));
             if (!desc.isNull())
-                answer = trimBlanks(desc.toString());
+                answer = commonModule::Trim_Blanks(desc.toString());
         }
         rs.close();
     }

@@ -11,36 +11,10 @@
 
 namespace {
 
-// Leading and trailing blanks cut (blanks only, as the database pads them).
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
-QString doubled(const QString& text)
-{
-    QString out = text;
-    return out.replace(QLatin1Char('\''), QLatin1String("''"));
-}
-
-// The values that go into a statement without quotes must be whole numbers:
-// anything else could change what the database runs.
-bool isWholeNumber(const QString& text)
-{
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
-    return whole.match(text).hasMatch();
-}
-
 // A rating as a save sends it: quoted with a trailing blank, or a bare null.
 QString ratingValue(const QString& rating)
 {
-    return commonModule::SQL_Value(trimBlanks(rating), QStringLiteral("null"));
+    return commonModule::SQL_Value(commonModule::Trim_Blanks(rating), QStringLiteral("null"));
 }
 
 // A stored group status: a value that is Null, or does not fit a 16-bit
@@ -289,13 +263,13 @@ void Screen::SetValues(const QString& sType, bool toNormal)
 
 void Screen::Get_Current_Results()
 {
-    const QString labId = trimBlanks(Lab_Id);
-    if (!isWholeNumber(labId))
+    const QString labId = commonModule::Trim_Blanks(Lab_Id);
+    if (!commonModule::Is_Whole_Number(labId))
         return;
     const QString statement =
         QStringLiteral("exec lab.dbo.tgrp_query @testgroup = 'SCREEN', ") +
         QStringLiteral("@labid = ") + labId + QStringLiteral(", ") +
-        QStringLiteral("@labcode = '") + doubled(trimBlanks(Lab_Code)) + QStringLiteral("', ") +
+        QStringLiteral("@labcode = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(Lab_Code)) + QStringLiteral("', ") +
         QStringLiteral("@status = 'READY', ") + QStringLiteral("@histories = 'N'");
     Recordset rs = dbModule::Get_Recordset(statement, true);
     // A failed statement or an empty answer leaves what is in memory.
@@ -337,8 +311,8 @@ QString Screen::Get_Field_Status(const QString& sType) const
 
 bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
 {
-    const QString labId = trimBlanks(Lab_Id);
-    const QString empNum = Emp_Num.isNull() ? QString() : trimBlanks(Emp_Num.toString());
+    const QString labId = commonModule::Trim_Blanks(Lab_Id);
+    const QString empNum = Emp_Num.isNull() ? QString() : commonModule::Trim_Blanks(Emp_Num.toString());
     const QString runNo = QString::number(Run_no);
 
     QString statement;
@@ -347,9 +321,9 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
     if (!Test_Action.isEmpty()) {
         statement = QStringLiteral("exec lab.dbo.labtrack_testaction ") +
                     QStringLiteral("@empnum = ") + empNum + QStringLiteral(", ") +
-                    QStringLiteral("@labId = '") + doubled(labId) + QStringLiteral("', ") +
-                    QStringLiteral("@testgrp = '") + doubled(Station) + QStringLiteral("', ") +
-                    QStringLiteral("@testAction = '") + doubled(trimBlanks(Test_Action)) +
+                    QStringLiteral("@labId = '") + commonModule::Double_Quotes(labId) + QStringLiteral("', ") +
+                    QStringLiteral("@testgrp = '") + commonModule::Double_Quotes(Station) + QStringLiteral("', ") +
+                    QStringLiteral("@testAction = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(Test_Action)) +
                     QStringLiteral("'");
     } else if (Station == QLatin1String("SPAT")) {
         groupStatus = Get_Field_Status(QStringLiteral("SPAT"));
@@ -398,7 +372,7 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
     }
     // Both go into the statement without quotes; a value that is not a
     // whole number is not sent, and the record keeps its ratings.
-    if (!isWholeNumber(labId) || !isWholeNumber(empNum))
+    if (!commonModule::Is_Whole_Number(labId) || !commonModule::Is_Whole_Number(empNum))
         return false;
 
     Recordset rs = dbModule::Get_Recordset(statement, true);
@@ -414,8 +388,8 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
     if (status.isNull() || priority.isNull())
         return false;
 
-    Status = trimBlanks(status.toString());
-    Priority = trimBlanks(priority.toString());
+    Status = commonModule::Trim_Blanks(status.toString());
+    Priority = commonModule::Trim_Blanks(priority.toString());
     if (Status == QLatin1String("PENDING"))
         Status = QStringLiteral("DONE");
     // The station's own group, once complete, finishes the sample here

@@ -1,5 +1,6 @@
 #include "station/commonModule.h"
 #include "station/userInterface.h"
+#include <QRegularExpression>
 
 namespace commonModule {
 
@@ -19,10 +20,7 @@ RgbColor Saved_Back_Color;
 RgbColor Color_Slate, Color_Blue, Color_Slate_2, Color_Navy, Color_Border, Color_Grey,
     Color_Dark, Color_Black, Color_Amber, Color_White;
 
-namespace {
-// Leading and trailing blanks removed; tabs and line breaks are part of the
-// value and stay.
-QString withoutSurroundingBlanks(const QString& text)
+QString Trim_Blanks(const QString& text)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text.at(begin) == QLatin1Char(' '))
@@ -31,16 +29,25 @@ QString withoutSurroundingBlanks(const QString& text)
         --end;
     return text.mid(begin, end - begin);
 }
-}  // namespace
+
+QString Double_Quotes(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+bool Is_Whole_Number(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
+    return whole.match(text).hasMatch();
+}
 
 QString SQL_Value(const QVariant& value, const QVariant& defaultValue)
 {
-    const QString text = value.isNull() ? QString() : withoutSurroundingBlanks(value.toString());
+    const QString text = value.isNull() ? QString() : Trim_Blanks(value.toString());
     if (text.isEmpty())
         return defaultValue.toString();
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1String("' ");
+    return QLatin1Char('\'') + Double_Quotes(text) + QLatin1String("' ");
 }
 
 void Init_Colors()

@@ -37,6 +37,16 @@ extern RgbColor Color_Slate, Color_Blue, Color_Slate_2, Color_Navy, Color_Border
 // is Null or blank, otherwise the trimmed value between single quotes, its
 // own quotes doubled, followed by one blank.
 QString SQL_Value(const QVariant& value, const QVariant& defaultValue);
+// The text without leading and trailing blanks (blanks only: tabs and line
+// breaks stay part of the value).
+QString Trim_Blanks(const QString& text);
+// The text with each of its single quotes doubled, ready to stand between
+// single quotes in a statement.
+QString Double_Quotes(const QString& text);
+// Whether the text is a whole number (an optional minus and up to 18
+// digits, nothing else): the only form a value may have to go into a
+// statement without quotes.
+bool Is_Whole_Number(const QString& text);
 void Init_Colors();
 // Shows `text` in lower case in the header's status line; returns the
 // previous text so that the caller can put it back.

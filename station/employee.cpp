@@ -1,4 +1,5 @@
 #include "station/employee.h"
+#include "station/commonModule.h"
 #include "station/dbModule.h"
 #include "station/installSettings.h"
 #include <cmath>
@@ -6,12 +7,6 @@
 #include <optional>
 
 namespace {
-
-QString doubled(QString text)
-{
-    text.replace(QLatin1Char('\''), QLatin1String("''"));
-    return text;
-}
 
 QString withoutTrailingBlanks(const QString& text)
 {
@@ -64,8 +59,8 @@ void Employee::Employee_Reset()
 QString Employee::Login_Statement(const QString& password, const QString& labCode)
 {
     return QStringLiteral("exec lab.dbo.validate_password @source = 'Zub', ") +
-           QStringLiteral("@UserPassword = '") + doubled(withoutTrailingBlanks(password)) +
-           QStringLiteral("', ") + QStringLiteral("@labcode = '") + doubled(labCode) +
+           QStringLiteral("@UserPassword = '") + commonModule::Double_Quotes(withoutTrailingBlanks(password)) +
+           QStringLiteral("', ") + QStringLiteral("@labcode = '") + commonModule::Double_Quotes(labCode) +
            QStringLiteral("'");
 }
 
@@ -104,8 +99,8 @@ bool Employee::Login(const QVariant& password)
 QString Employee::Employee_List_Statement(const QString& labCode, const QString& functionGroup,
                                           bool includeDismissed)
 {
-    const QString code = doubled(labCode);
-    const QString group = doubled(functionGroup);
+    const QString code = commonModule::Double_Quotes(labCode);
+    const QString group = commonModule::Double_Quotes(functionGroup);
     QString s = QStringLiteral("select * ") + QStringLiteral("from   mordt.dbo.view_employees(nolock) ") +
                 QStringLiteral("where  lab_code = '") + code + QStringLiteral("' ");
     if (!includeDismissed)

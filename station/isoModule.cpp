@@ -1,4 +1,5 @@
 #include "station/isoModule.h"
+#include "station/commonModule.h"
 #include "station/dbModule.h"
 #include "station/installSettings.h"
 #include <QProcess>
@@ -16,8 +17,7 @@ void setProgramStarter(ProgramStarter s) { starter() = std::move(s); }
 
 QString Document_Statement(const QString& testGroup)
 {
-    QString group = testGroup.trimmed();
-    group.replace(QLatin1Char('\''), QLatin1String("''"));
+    const QString group = commonModule::Double_Quotes(testGroup.trimmed());
     return QStringLiteral("select * from sop.dbo.documents (nolock) where charindex('") + group +
            QStringLiteral(";', Test_Group) > 0");
 }

@@ -70,3 +70,25 @@ TEST(ResetGlobals, EmptiesTheStationKindOnly)
     EXPECT_EQ(Priority_Filter, "RUSH");
     Reset_All_Shared_State();
 }
+
+TEST(StatementPieces, OnlyWholeNumbersMayGoIntoAStatementBare)
+{
+    const struct {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"77", true}, {"-1", true}, {"0", true}, {"123456789012345678", true},
+        {"", false}, {" 77", false}, {"77 ", false}, {"1.5", false}, {"1e3", false},
+        {"77; drop table rack", false}, {"77 OR 1=1", false}, {"--1", false},
+        {"1234567890123456789", false}, {"\xd9\xa3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Is_Whole_Number(QString::fromUtf8(c.text)), c.whole) << c.text;
+}
+
+TEST(StatementPieces, BlanksAreTrimmedAndQuotesDoubled)
+{
+    EXPECT_EQ(Trim_Blanks("  a b \t "), "a b \t");
+    EXPECT_EQ(Trim_Blanks("   "), "");
+    EXPECT_EQ(Double_Quotes("it's ''"), "it''s ''''");
+}
