@@ -1,6 +1,7 @@
 #pragma once
 // What the rack tests share: a settings file, the logged-in technician, a
 // scripted database and rows of the rack-contents answer.
+#include "support/settingsFile.h"
 #include "racks/rack.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
@@ -87,11 +88,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QFile ini(dir.filePath("screening.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
-        ini.close();
-        installSettings::useFile(ini.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
         commonModule::Reset_All_Shared_State();
         commonModule::Station_Kind = QStringLiteral("VISUAL");
         Employee& e = Curr_Employee();

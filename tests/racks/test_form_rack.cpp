@@ -1,6 +1,7 @@
 // The rack screen against the embedded laboratory database: its start, the
 // drawing of the cells, navigation with the save question, the exits, the
 // opening of a position and the priority filter.
+#include "support/settingsFile.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "labdb/faults.h"
@@ -72,11 +73,7 @@ protected:
         labdb::registerEmbeddedDriver();
         file = dir.filePath("lab.sqlite");
         dbModule::Connection_String = labdb::createEmptyDatabase(file);
-        QFile ini(dir.filePath("screening.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
-        ini.close();
-        installSettings::useFile(ini.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
         Reset_All_Shared_State();
         Init_Colors();
         Station_Kind = "VISUAL";

@@ -2,6 +2,7 @@
 // laboratory database: every occupied position is sent in position order,
 // the answers come back into the cells, and a position that could not be
 // saved is named and keeps its ratings.
+#include "support/settingsFile.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "labdb/faults.h"
@@ -74,11 +75,7 @@ protected:
         labdb::registerEmbeddedDriver();
         file = dir.filePath("lab.sqlite");
         dbModule::Connection_String = labdb::createEmptyDatabase(file);
-        QFile ini(dir.filePath("screening.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
-        ini.close();
-        installSettings::useFile(ini.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
         Reset_All_Shared_State();
         Init_Colors();
         Station_Kind = "VISUAL";

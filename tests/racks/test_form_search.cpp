@@ -1,6 +1,7 @@
 // The rack chooser against the embedded laboratory database: its automatic
 // choice on the real one-second timer, the list, the digit keys and the
 // lab-number search.
+#include "support/settingsFile.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "labdb/faults.h"
@@ -46,11 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QFile ini(dir.filePath("screening.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
-        ini.close();
-        installSettings::useFile(ini.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
         commonModule::Reset_All_Shared_State();
         commonModule::Station_Kind = "VISUAL";
         Employee& e = Curr_Employee();

@@ -1,5 +1,6 @@
 // The rack model against the embedded laboratory database: the statements
 // exactly as the database receives them, and what it answers.
+#include "support/settingsFile.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "labdb/faults.h"
@@ -34,11 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QFile ini(dir.filePath("screening.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
-        ini.close();
-        installSettings::useFile(ini.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
         commonModule::Reset_All_Shared_State();
         commonModule::Station_Kind = "VISUAL";
         Employee& e = Curr_Employee();

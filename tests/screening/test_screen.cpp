@@ -1,4 +1,5 @@
 // The screening record: scales, field names, completeness and the picture check.
+#include "support/settingsFile.h"
 #include "screening/screen.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
@@ -28,11 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QFile ini(dir.filePath("screening.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n");
-        ini.close();
-        installSettings::useFile(ini.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
         pictureFiles::install(&files);
         Curr_Employee().Station = "VISUAL";
     }
@@ -259,11 +256,7 @@ TEST_F(ScreenTest, RealFileSystemIsAskedWhenNoCheckerIsInstalled)
 {
     pictureFiles::install(nullptr);
     QTemporaryDir pictures;
-    QFile ini(dir.filePath("screening.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=" + pictures.path() + "/\n").toUtf8());
-    ini.close();
-    installSettings::useFile(ini.fileName());
+    ASSERT_TRUE(testsupport::useSettings(dir, ("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=" + pictures.path() + "/\n").toUtf8()));
 
     Screen s;
     s.Lab_Number = "00000077";

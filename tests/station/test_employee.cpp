@@ -1,5 +1,6 @@
 // The technician's record: the password check's statement and what each kind
 // of answer does to the record.
+#include "support/settingsFile.h"
 #include "station/dbModule.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
@@ -22,11 +23,7 @@ class EmployeeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile f(dir.filePath("screening.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Default_Lab_Code=LAB1\n");
-        f.close();
-        installSettings::useFile(f.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, "Default_Lab_Code=LAB1\n"));
         ui::install(&screen);
         db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
         dbModule::Connection_String = "Driver={Scripted}";

@@ -1,5 +1,6 @@
 // The work instruction: the document query, the address and how the browser
 // is started.
+#include "support/settingsFile.h"
 #include "station/dbModule.h"
 #include "station/isoModule.h"
 #include "station/installSettings.h"
@@ -38,11 +39,7 @@ protected:
     }
     void settings(const QString& root)
     {
-        QFile f(dir.filePath("screening.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(("Document_Web_Root=" + root + "\nBrowser_Program=/opt/browser/bin/browser\n").toUtf8());
-        f.close();
-        installSettings::useFile(f.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, ("Document_Web_Root=" + root + "\nBrowser_Program=/opt/browser/bin/browser\n").toUtf8()));
     }
     void documents(QList<Recordset::Row> rows)
     {

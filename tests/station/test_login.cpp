@@ -1,4 +1,5 @@
 // Start-up, login, lock and exit of the station, through the forms.
+#include "support/settingsFile.h"
 #include "station/Form_Enter.h"
 #include "station/Form_Header.h"
 #include "station/Form_KeyInput.h"
@@ -62,11 +63,7 @@ protected:
     }
     void writeSettings(const QByteArray& text)
     {
-        QFile f(dir.filePath("screening.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-        f.close();
-        installSettings::useFile(f.fileName());
+        ASSERT_TRUE(testsupport::useSettings(dir, text));
     }
     static Form_Login& login() { return Form_Login::instance(); }
 
