@@ -1,43 +1,10 @@
 #pragma once
 // What the rack tests share: a settings file, the logged-in technician, a
 // scripted database and rows of the rack-contents answer.
-#include "support/settingsFile.h"
-#include "racks/rack.h"
-#include "screening/screen.h"
-#include "station/commonModule.h"
-#include "station/dbModule.h"
-#include "station/employee.h"
-#include "station/installSettings.h"
-#include "station/userInterface.h"
+#include "support/benchFixture.h"
 #include "support/scriptedConnection.h"
 #include <QDateTime>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-// Nothing on the share: no picture exists.
-class NoPictures : public FileExistence {
-public:
-    bool exists(const QString&) const override { return false; }
-};
-
-// Answers from a list of files that exist, and remembers every question.
-class RecordingFiles : public FileExistence {
-public:
-    bool exists(const QString& path) const override
-    {
-        asked << path;
-        return present.contains(path);
-    }
-    QStringList present;
-    mutable QStringList asked;
-};
 
 // One row of the rack-contents answer; the header columns repeat on every
 // row as the database sends them.
@@ -83,33 +50,21 @@ inline Recordset rackContents(const QList<ContentRow>& rows, QVariant rackId = 7
     return Recordset(columns, data);
 }
 
-class RackFixture : public ::testing::Test {
+class RackFixture : public BenchTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
-        commonModule::Reset_All_Shared_State();
-        commonModule::Station_Kind = QStringLiteral("VISUAL");
-        Employee& e = Curr_Employee();
-        e.Employee_Reset();
-        e.Station = QStringLiteral("VISUAL");
-        e.Emp_Num = 1234;
-        ui::install(&screen);
-        pictureFiles::install(&noPictures);
+        BenchTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Curr_Employee().Station = QStringLiteral("VISUAL");
         db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
         dbModule::Connection_String = "Driver={Scripted};Database=x";
-        Reset_Curr_Rack();
     }
     void TearDown() override
     {
-        Reset_Curr_Rack();
         db::unregisterDriver("Scripted");
-        pictureFiles::install(nullptr);
-        ui::install(nullptr);
-        commonModule::Reset_All_Shared_State();
-        Curr_Employee().Station.clear();
-        installSettings::useFile(QString());
+        BenchTest::TearDown();
     }
     // Every execution answers `rows` (a never-opened recordset for a failure).
     void answer(const Recordset& rows, bool ok = true) { script.steps = {{ok, {}, rows}}; }
@@ -121,8 +76,5 @@ protected:
     }
     void fail() { script.steps = {{false, {{102, "42000", "Incorrect syntax"}}, Recordset()}}; }
 
-    QTemporaryDir dir;
     ConnectionScript script;
-    RecordingUserInterface screen;
-    NoPictures noPictures;
 };

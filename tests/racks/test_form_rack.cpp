@@ -1,59 +1,19 @@
 // The rack screen against the embedded laboratory database: its start, the
 // drawing of the cells, navigation with the save question, the exits, the
 // opening of a position and the priority filter.
-#include "support/settingsFile.h"
-#include "labdb/demoData.h"
-#include "labdb/embeddedDriver.h"
-#include "labdb/faults.h"
 #include "racks/Form_Priority.h"
-#include "racks/Form_Rack.h"
-#include "racks/form_Search.h"
-#include "racks/rack.h"
-#include "screening/Form_Test.h"
-#include "screening/screen.h"
-#include "station/Form_Login.h"
-#include "station/clickLabel.h"
-#include "station/commonModule.h"
-#include "station/dbModule.h"
-#include "station/employee.h"
-#include "station/formatLabel.h"
-#include "station/installSettings.h"
-#include "station/programExit.h"
-#include "station/userInterface.h"
-#include "station/twips.h"
 #include "rackFixture.h"
+#include "rackScreenFixture.h"
+#include "station/clickLabel.h"
+#include "station/formatLabel.h"
+#include "station/twips.h"
 #include "support/modal.h"
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace commonModule;
 
 namespace {
-
-// What each statement the database received was, in order.
-QStringList statementKinds()
-{
-    QStringList kinds;
-    for (const QString& s : labdb::statementLog()) {
-        if (s.contains("rack_acquisition_upd"))
-            kinds << (s.contains("'PUT'") ? "release" : "acquire");
-        else if (s.contains("outstanding_rackTests"))
-            kinds << "load";
-        else if (s.contains("outstanding_racks"))
-            kinds << "list";
-        else if (s.contains("get_rack_priority"))
-            kinds << "priority";
-        else if (s.contains("Get_RackSample"))
-            kinds << "search";
-        else if (s.contains("tgrp_"))
-            kinds << "save";
-        else
-            kinds << "other";
-    }
-    return kinds;
-}
 
 QString holderOf(const QString& file, int rackId)
 {
@@ -65,46 +25,8 @@ QString caption(const QLabel* label) { return label->property("Caption").toStrin
 
 }  // namespace
 
-class RackScreen : public ::testing::Test {
+class RackScreen : public RackScreenTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        labdb::registerEmbeddedDriver();
-        file = dir.filePath("lab.sqlite");
-        dbModule::Connection_String = labdb::createEmptyDatabase(file);
-        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
-        Reset_All_Shared_State();
-        Init_Colors();
-        Station_Kind = "VISUAL";
-        Form_Login::instance().UserStation = "VISUAL";
-        Employee& e = Curr_Employee();
-        e.Employee_Reset();
-        e.Emp_Num = 1234;
-        e.Lab_Code = "LAB1";
-        Reset_Curr_Rack();
-        ui::install(&screen);
-        pictureFiles::install(&noPictures);
-        station::setExitHandler([this](int code) { exits << code; });
-        labdb::Faults::clear();
-        labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
-    }
-
-    void TearDown() override
-    {
-        Form_Search::unload();
-        Form_Rack::unloadForTests();
-        Form_Test::unloadForTests();
-        Reset_Curr_Rack();
-        station::setExitHandler({});
-        pictureFiles::install(nullptr);
-        ui::install(nullptr);
-        labdb::Faults::clear();
-        Reset_All_Shared_State();
-        Curr_Employee().Station.clear();
-        installSettings::useFile(QString());
-    }
-
     // Racks RACK-A, RACK-B, ... (ids 1, 2, ...), listed in that order, each
     // with a ready sample at position 1.
     void addRacks(int count)
@@ -131,11 +53,6 @@ protected:
         rack.bttn_Nav_Click(index);
     }
 
-    QTemporaryDir dir;
-    QString file;
-    RecordingUserInterface screen;
-    NoPictures noPictures;
-    QList<int> exits;
     const QDateTime received{QDate(2024, 3, 1), QTime(8, 30)};
 };
 

@@ -2,27 +2,9 @@
 // laboratory database: every occupied position is sent in position order,
 // the answers come back into the cells, and a position that could not be
 // saved is named and keeps its ratings.
-#include "support/settingsFile.h"
-#include "labdb/demoData.h"
-#include "labdb/embeddedDriver.h"
-#include "labdb/faults.h"
-#include "racks/Form_Rack.h"
-#include "racks/form_Search.h"
-#include "racks/rack.h"
-#include "screening/Form_Test.h"
-#include "screening/screen.h"
-#include "station/Form_Login.h"
+#include "rackScreenFixture.h"
 #include "station/clickLabel.h"
-#include "station/commonModule.h"
-#include "station/dbModule.h"
-#include "station/employee.h"
-#include "station/installSettings.h"
-#include "station/programExit.h"
-#include "station/userInterface.h"
-#include "rackFixture.h"
 #include "support/modal.h"
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace commonModule;
@@ -39,25 +21,6 @@ QStringList saves()
     return out;
 }
 
-// What each statement was, in order.
-QStringList kinds()
-{
-    QStringList out;
-    for (const QString& s : labdb::statementLog()) {
-        if (s.contains("rack_acquisition_upd"))
-            out << (s.contains("'PUT'") ? "release" : "acquire");
-        else if (s.contains("outstanding_rackTests"))
-            out << "load";
-        else if (s.contains("outstanding_racks"))
-            out << "list";
-        else if (s.contains("tgrp_"))
-            out << "save";
-        else
-            out << "other";
-    }
-    return out;
-}
-
 QString testStatus(const QString& file, int labId)
 {
     const auto rows = labdb::query(file, "SELECT status FROM lab_tracking WHERE lab_id = ?1 AND test_group = 'VISUAL'",
@@ -67,52 +30,22 @@ QString testStatus(const QString& file, int labId)
 
 }  // namespace
 
-class RackSave : public ::testing::Test {
+class RackSave : public RackScreenTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        labdb::registerEmbeddedDriver();
-        file = dir.filePath("lab.sqlite");
-        dbModule::Connection_String = labdb::createEmptyDatabase(file);
-        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
-        Reset_All_Shared_State();
-        Init_Colors();
-        Station_Kind = "VISUAL";
-        Form_Login::instance().UserStation = "VISUAL";
-        Employee& e = Curr_Employee();
-        e.Employee_Reset();
-        e.Emp_Num = 1234;
-        e.Lab_Code = "LAB1";
-        Reset_Curr_Rack();
+        RackScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A table of cases runs SetUp again for each case.
         screen.alerts.clear();
         screen.statusHistory.clear();
-        ui::install(&screen);
-        pictureFiles::install(&noPictures);
-        station::setExitHandler([](int) {});
-        labdb::Faults::clear();
-        labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
         // One rack: samples at positions 1, 3 and 4, position 2 empty.
         labdb::addRack(file, {1, "RACK-A", "LAB1", false});
         for (int p : {1, 3, 4})
             labdb::addSample(file, {100 + p, QString("%1").arg(100 + p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL",
                                     "HYD", "HYDRAULIC", {}, QDateTime(QDate(2024, 3, 1), QTime(8, 30)),
                                     {{"VISUAL", 1, "READY", false}}});
-    }
-
-    void TearDown() override
-    {
-        Form_Search::unload();
-        Form_Rack::unloadForTests();
-        Form_Test::unloadForTests();
-        Reset_Curr_Rack();
-        station::setExitHandler({});
-        pictureFiles::install(nullptr);
-        ui::install(nullptr);
-        labdb::Faults::clear();
-        Reset_All_Shared_State();
-        Curr_Employee().Station.clear();
-        installSettings::useFile(QString());
     }
 
     // Starts the rack screen on RACK-A and opens position 1.
@@ -130,10 +63,6 @@ protected:
 
     static Screen& record(int item) { return *Curr_Rack().Pos(item).screen(); }
 
-    QTemporaryDir dir;
-    QString file;
-    RecordingUserInterface screen;
-    NoPictures noPictures;
 };
 
 TEST_F(RackSave, SaveImageSavesEveryOccupiedPositionAndRedrawsIt)
@@ -182,7 +111,7 @@ TEST_F(RackSave, YesToTheSaveQuestionSavesBeforeTheNextRack)
     qint16 next = 1;
     rack.bttn_Nav_Click(next);
 
-    EXPECT_EQ(kinds(), QStringList({"release", "save", "save", "save", "list", "load", "acquire"}));
+    EXPECT_EQ(statementKinds(), QStringList({"release", "save", "save", "save", "list", "load", "acquire"}));
     const QStringList sent = saves();
     ASSERT_EQ(sent.size(), 3);
     for (int i = 0; i < 3; ++i)

@@ -1,39 +1,16 @@
 // The rack chooser against the embedded laboratory database: its automatic
 // choice on the real one-second timer, the list, the digit keys and the
 // lab-number search.
-#include "support/settingsFile.h"
-#include "labdb/demoData.h"
-#include "labdb/embeddedDriver.h"
-#include "labdb/faults.h"
 #include "racks/form_Search.h"
-#include "racks/rack.h"
-#include "screening/screen.h"
-#include "station/commonModule.h"
-#include "station/dbModule.h"
-#include "station/employee.h"
-#include "station/installSettings.h"
 #include "station/twips.h"
-#include "station/userInterface.h"
+#include "support/benchFixture.h"
 #include "support/modal.h"
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
-
-class NoPictures : public FileExistence {
-public:
-    bool exists(const QString&) const override { return false; }
-};
 
 // What the technician could see while the chooser decided.
 struct Glimpse {
@@ -42,37 +19,21 @@ struct Glimpse {
     QSize size;
 };
 
-class FormSearchTest : public ::testing::Test {
+class FormSearchTest : public BenchTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
-        commonModule::Reset_All_Shared_State();
-        commonModule::Station_Kind = "VISUAL";
-        Employee& e = Curr_Employee();
-        e.Employee_Reset();
-        e.Station = "VISUAL";
-        e.Emp_Num = 1234;
-        ui::install(&screen);
-        pictureFiles::install(&noPictures);
-        labdb::registerEmbeddedDriver();
-        file = dir.filePath("lab.sqlite");
-        dbModule::Connection_String = labdb::createEmptyDatabase(file);
-        labdb::Faults::clear();
-        labdb::clearStatementLog();
-        Reset_Curr_Rack();
+        BenchTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Curr_Employee().Station = "VISUAL";
+        file = testsupport::useEmptyLab(dir);
     }
     void TearDown() override
     {
         Form_Search::unload();
-        Reset_Curr_Rack();
         labdb::Faults::clear();
-        pictureFiles::install(nullptr);
-        ui::install(nullptr);
-        commonModule::Reset_All_Shared_State();
-        Curr_Employee().Station.clear();
-        installSettings::useFile(QString());
+        BenchTest::TearDown();
     }
 
     // Racks R1 .. Rn, listed in this order (the oldest sample first), each
@@ -129,10 +90,7 @@ protected:
         EXPECT_FALSE(search.timer().isActive());
     }
 
-    QTemporaryDir dir;
     QString file;
-    RecordingUserInterface screen;
-    NoPictures noPictures;
     Glimpse glimpse;
     QElapsedTimer clock;
     QTimer glimpseTimer;

@@ -1,54 +1,21 @@
 // The rack model against the embedded laboratory database: the statements
 // exactly as the database receives them, and what it answers.
-#include "support/settingsFile.h"
-#include "labdb/demoData.h"
-#include "labdb/embeddedDriver.h"
-#include "labdb/faults.h"
-#include "racks/rack.h"
-#include "screening/screen.h"
-#include "station/commonModule.h"
-#include "station/dbModule.h"
-#include "station/employee.h"
-#include "station/installSettings.h"
-#include "station/userInterface.h"
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/benchFixture.h"
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
-class NoPictures : public FileExistence {
-public:
-    bool exists(const QString&) const override { return false; }
-};
-
 const QDateTime Received(QDate(2024, 3, 1), QTime(8, 30));
 
-class RackOnLabDb : public ::testing::Test {
+class RackOnLabDb : public BenchTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
-        commonModule::Reset_All_Shared_State();
-        commonModule::Station_Kind = "VISUAL";
-        Employee& e = Curr_Employee();
-        e.Employee_Reset();
-        e.Station = "VISUAL";
-        e.Emp_Num = 1234;
-        ui::install(&screen);
-        pictureFiles::install(&noPictures);
-        labdb::registerEmbeddedDriver();
-        file = dir.filePath("lab.sqlite");
-        dbModule::Connection_String = labdb::createEmptyDatabase(file);
-        labdb::Faults::clear();
-        Reset_Curr_Rack();
+        BenchTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Curr_Employee().Station = "VISUAL";
+        file = testsupport::useEmptyLab(dir);
 
         labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
         labdb::addEmployee(file, {55, "LAB1", "pw55", "Sam", "Reed", false, "Screening", "Technician", {}, false});
@@ -63,19 +30,11 @@ protected:
     }
     void TearDown() override
     {
-        Reset_Curr_Rack();
         labdb::Faults::clear();
-        pictureFiles::install(nullptr);
-        ui::install(nullptr);
-        commonModule::Reset_All_Shared_State();
-        Curr_Employee().Station.clear();
-        installSettings::useFile(QString());
+        BenchTest::TearDown();
     }
 
-    QTemporaryDir dir;
     QString file;
-    RecordingUserInterface screen;
-    NoPictures noPictures;
 };
 
 TEST_F(RackOnLabDb, StatementsReachTheDatabaseExactlyAsWritten)

@@ -1,8 +1,6 @@
 // The screening record: scales, field names, completeness and the picture check.
-#include "support/settingsFile.h"
-#include "screening/screen.h"
-#include "station/employee.h"
-#include "station/installSettings.h"
+#include "support/benchFixture.h"
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,24 +10,12 @@ namespace {
 const char* const Row_Tags[] = {"WHITE METAL", "BABBITT", "PRECIPITATE", "SILT", "DEBRIS",
                                 "DIRT", "APPEARANCE", "ODOR", "H2O FREE", "H2O EMUL"};
 
-// Answers from a list of files that exist, and remembers every question.
-class FakeFiles : public FileExistence {
-public:
-    bool exists(const QString& path) const override
-    {
-        asked << path;
-        return present.contains(path);
-    }
-    QStringList present;
-    mutable QStringList asked;
-};
-
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::useSettings(dir, "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n"));
+        ASSERT_TRUE(testsupport::useSettings(dir, testsupport::LabSettings));
         pictureFiles::install(&files);
         Curr_Employee().Station = "VISUAL";
     }
@@ -40,7 +26,7 @@ protected:
         Curr_Employee().Station.clear();
     }
     QTemporaryDir dir;
-    FakeFiles files;
+    RecordingFiles files;
 };
 
 TEST_F(ScreenTest, NewRecordIsUnratedUnchangedAndComplete)

@@ -2,22 +2,9 @@
 // stored results, the save statements exactly as the database receives them,
 // the completion flag, the status the save leaves, and saves that must not
 // lose ratings.
-#include "labdb/demoData.h"
-#include "labdb/embeddedDriver.h"
-#include "labdb/faults.h"
-#include "screening/screen.h"
-#include "station/dbModule.h"
-#include "station/employee.h"
-#include "station/userInterface.h"
-#include <QTemporaryDir>
+#include "support/benchFixture.h"
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -32,10 +19,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ui::install(&screen);
-        labdb::registerEmbeddedDriver();
-        file = dir.filePath("lab.sqlite");
-        dbModule::Connection_String = labdb::createEmptyDatabase(file);
-        labdb::Faults::clear();
+        file = testsupport::useEmptyLab(dir);
         labdb::addRack(file, {77, "RACK-0042", "LAB1", false});
         labdb::addSample(file, {VisualReady, "00012345", "LAB1", 77, 1, "RUSH", "HYD", "HYDRAULIC", {}, {},
                                 {{"VISUAL", 1, "READY", false}}});

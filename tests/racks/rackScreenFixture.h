@@ -1,0 +1,63 @@
+#pragma once
+// What the rack screen tests share: the rack screen started at the visual
+// station against an empty embedded laboratory database that knows
+// technician 1234, with the program's exits recorded instead of taken.
+#include "racks/Form_Rack.h"
+#include "racks/form_Search.h"
+#include "screening/Form_Test.h"
+#include "station/Form_Login.h"
+#include "station/programExit.h"
+#include "support/benchFixture.h"
+#include <QList>
+#include <QStringList>
+
+// What each statement the database received was, in order.
+inline QStringList statementKinds()
+{
+    QStringList kinds;
+    for (const QString& s : labdb::statementLog()) {
+        if (s.contains("rack_acquisition_upd"))
+            kinds << (s.contains("'PUT'") ? "release" : "acquire");
+        else if (s.contains("outstanding_rackTests"))
+            kinds << "load";
+        else if (s.contains("outstanding_racks"))
+            kinds << "list";
+        else if (s.contains("get_rack_priority"))
+            kinds << "priority";
+        else if (s.contains("Get_RackSample"))
+            kinds << "search";
+        else if (s.contains("tgrp_"))
+            kinds << "save";
+        else
+            kinds << "other";
+    }
+    return kinds;
+}
+
+class RackScreenTest : public BenchTest {
+protected:
+    void SetUp() override
+    {
+        BenchTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        file = testsupport::useEmptyLab(dir);
+        commonModule::Init_Colors();
+        Form_Login::instance().UserStation = "VISUAL";
+        station::setExitHandler([this](int code) { exits << code; });
+        labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
+    }
+
+    void TearDown() override
+    {
+        Form_Search::unload();
+        Form_Rack::unloadForTests();
+        Form_Test::unloadForTests();
+        station::setExitHandler({});
+        labdb::Faults::clear();
+        BenchTest::TearDown();
+    }
+
+    QString file;
+    QList<int> exits;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// What the bench tests share: the settings of laboratory LAB1, picture-file
+// checkers, the embedded laboratory database made empty, and a fixture that
+// starts every test from clean shared state with technician 1234 signed in,
+// a recording screen and a share without pictures.
+#include "labdb/embeddedDriver.h"
+#include "labdb/demoData.h"
+#include "labdb/faults.h"
+#include "racks/rack.h"
+#include "screening/screen.h"
+#include "station/commonModule.h"
+#include "station/dbModule.h"
+#include "station/employee.h"
+#include "station/installSettings.h"
+#include "station/userInterface.h"
+#include "support/settingsFile.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace testsupport {
+
+// Laboratory LAB1, pictures on /share/pictures/.
+inline const QByteArray LabSettings = "[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=/share/pictures/\n";
+
+// Makes an empty laboratory database in `dir` and points the program at it,
+// with no fault armed and nothing in the statement log. Returns its file.
+// (Only for tests that link the embedded database.)
+inline QString useEmptyLab(const QTemporaryDir& dir)
+{
+    labdb::registerEmbeddedDriver();
+    const QString file = dir.filePath(QStringLiteral("lab.sqlite"));
+    dbModule::Connection_String = labdb::createEmptyDatabase(file);
+    labdb::Faults::clear();
+    labdb::clearStatementLog();
+    return file;
+}
+
+}  // namespace testsupport
+
+// Nothing on the share: no picture exists.
+class NoPictures : public FileExistence {
+public:
+    bool exists(const QString&) const override { return false; }
+};
+
+// Answers from a list of files that exist, and remembers every question.
+class RecordingFiles : public FileExistence {
+public:
+    bool exists(const QString& path) const override
+    {
+        asked << path;
+        return present.contains(path);
+    }
+    QStringList present;
+    mutable QStringList asked;
+};
+
+// A test at station kind VISUAL of LAB1: its own settings file, nothing left
+// over from the test before, technician 1234 (lab code LAB1 from the
+// settings), a recording screen, no pictures on the share and no rack.
+// Which station the technician works at is the test's own choice.
+class BenchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(testsupport::useSettings(dir, testsupport::LabSettings));
+        commonModule::Reset_All_Shared_State();
+        commonModule::Station_Kind = QStringLiteral("VISUAL");
+        Employee& e = Curr_Employee();
+        e.Employee_Reset();
+        e.Emp_Num = 1234;
+        ui::install(&screen);
+        pictureFiles::install(&noPictures);
+        Reset_Curr_Rack();
+    }
+    void TearDown() override
+    {
+        Reset_Curr_Rack();
+        pictureFiles::install(nullptr);
+        ui::install(nullptr);
+        commonModule::Reset_All_Shared_State();
+        Curr_Employee().Station.clear();
+        installSettings::useFile(QString());
+    }
+
+    QTemporaryDir dir;
+    RecordingUserInterface screen;
+    NoPictures noPictures;
+};
