@@ -57,7 +57,6 @@ protected:
         BenchTest::SetUp();
         if (HasFatalFailure())
             return;
-        Curr_Employee().Station = QStringLiteral("VISUAL");
         db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
         dbModule::Connection_String = "Driver={Scripted};Database=x";
     }

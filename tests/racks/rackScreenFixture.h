@@ -34,15 +34,16 @@ inline QStringList statementKinds()
     return kinds;
 }
 
-class RackScreenTest : public BenchTest {
+class RackScreenTest : public LabBenchTest {
 protected:
     void SetUp() override
     {
-        BenchTest::SetUp();
+        LabBenchTest::SetUp();
         if (HasFatalFailure())
             return;
-        file = testsupport::useEmptyLab(dir);
         commonModule::Init_Colors();
+        // The station comes from the login form once the test screen opens.
+        Curr_Employee().Station.clear();
         Form_Login::instance().UserStation = "VISUAL";
         station::setExitHandler([this](int code) { exits << code; });
         labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
@@ -54,10 +55,8 @@ protected:
         Form_Rack::unloadForTests();
         Form_Test::unloadForTests();
         station::setExitHandler({});
-        labdb::Faults::clear();
-        BenchTest::TearDown();
+        LabBenchTest::TearDown();
     }
 
-    QString file;
     QList<int> exits;
 };

@@ -19,21 +19,12 @@ struct Glimpse {
     QSize size;
 };
 
-class FormSearchTest : public BenchTest {
+class FormSearchTest : public LabBenchTest {
 protected:
-    void SetUp() override
-    {
-        BenchTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        Curr_Employee().Station = "VISUAL";
-        file = testsupport::useEmptyLab(dir);
-    }
     void TearDown() override
     {
         Form_Search::unload();
-        labdb::Faults::clear();
-        BenchTest::TearDown();
+        LabBenchTest::TearDown();
     }
 
     // Racks R1 .. Rn, listed in this order (the oldest sample first), each
@@ -90,7 +81,6 @@ protected:
         EXPECT_FALSE(search.timer().isActive());
     }
 
-    QString file;
     Glimpse glimpse;
     QElapsedTimer clock;
     QTimer glimpseTimer;

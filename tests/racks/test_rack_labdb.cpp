@@ -7,16 +7,13 @@ namespace {
 
 const QDateTime Received(QDate(2024, 3, 1), QTime(8, 30));
 
-class RackOnLabDb : public BenchTest {
+class RackOnLabDb : public LabBenchTest {
 protected:
     void SetUp() override
     {
-        BenchTest::SetUp();
+        LabBenchTest::SetUp();
         if (HasFatalFailure())
             return;
-        Curr_Employee().Station = "VISUAL";
-        file = testsupport::useEmptyLab(dir);
-
         labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
         labdb::addEmployee(file, {55, "LAB1", "pw55", "Sam", "Reed", false, "Screening", "Technician", {}, false});
         labdb::addRack(file, {77, "RACK-0042", "LAB1", false});
@@ -28,13 +25,6 @@ protected:
                                 Received.addDays(-1), {{"VISUAL", 2, "PENDING", false}}});
         labdb::clearStatementLog();
     }
-    void TearDown() override
-    {
-        labdb::Faults::clear();
-        BenchTest::TearDown();
-    }
-
-    QString file;
 };
 
 TEST_F(RackOnLabDb, StatementsReachTheDatabaseExactlyAsWritten)

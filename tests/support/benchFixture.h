@@ -64,10 +64,9 @@ public:
     mutable QStringList asked;
 };
 
-// A test at station kind VISUAL of LAB1: its own settings file, nothing left
+// A test at the VISUAL station of LAB1: its own settings file, nothing left
 // over from the test before, technician 1234 (lab code LAB1 from the
 // settings), a recording screen, no pictures on the share and no rack.
-// Which station the technician works at is the test's own choice.
 class BenchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,6 +78,7 @@ protected:
         Employee& e = Curr_Employee();
         e.Employee_Reset();
         e.Emp_Num = 1234;
+        e.Station = QStringLiteral("VISUAL");
         ui::install(&screen);
         pictureFiles::install(&noPictures);
         Reset_Curr_Rack();
@@ -96,4 +96,22 @@ protected:
     QTemporaryDir dir;
     RecordingUserInterface screen;
     NoPictures noPictures;
+};
+
+// A bench test against an empty embedded laboratory database in `file`.
+class LabBenchTest : public BenchTest {
+protected:
+    void SetUp() override
+    {
+        BenchTest::SetUp();
+        if (!HasFatalFailure())
+            file = testsupport::useEmptyLab(dir);
+    }
+    void TearDown() override
+    {
+        labdb::Faults::clear();
+        BenchTest::TearDown();
+    }
+
+    QString file;
 };
