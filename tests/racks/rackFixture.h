@@ -54,9 +54,7 @@ class RackFixture : public BenchTest {
 protected:
     void SetUp() override
     {
-        BenchTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(BenchTest::SetUp());
         db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
         dbModule::Connection_String = "Driver={Scripted};Database=x";
     }

@@ -38,9 +38,7 @@ class RackScreenTest : public LabBenchTest {
 protected:
     void SetUp() override
     {
-        LabBenchTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(LabBenchTest::SetUp());
         commonModule::Init_Colors();
         // The station comes from the login form once the test screen opens.
         Curr_Employee().Station.clear();

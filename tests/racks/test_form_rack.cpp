@@ -47,6 +47,15 @@ protected:
         return rack;
     }
 
+    // Starts the rack screen and opens position 1.
+    Form_Rack& startOnFirst()
+    {
+        Form_Rack& rack = start();
+        qint16 first = 0;
+        rack.lbl_sample_Click(first);
+        return rack;
+    }
+
     void navigate(Form_Rack& rack, qint16 index)
     {
         labdb::clearStatementLog();
@@ -225,9 +234,7 @@ TEST_F(RackScreen, LeavingAnOpenedRackAsksTheSaveQuestion)
         TearDown();
         SetUp();
         addRacks(2);
-        Form_Rack& rack = start();
-        qint16 first = 0;
-        rack.lbl_sample_Click(first);
+        Form_Rack& rack = startOnFirst();
         ASSERT_EQ(Curr_Pos, 0);
         ASSERT_EQ(Curr_Lab_Number, "00000100");
         screen.statusHistory.clear();
@@ -259,9 +266,7 @@ TEST_F(RackScreen, LeavingAnOpenedRackAsksTheSaveQuestion)
 TEST_F(RackScreen, NavigationAfterASaveAsksNothing)
 {
     addRacks(2);
-    Form_Rack& rack = start();
-    qint16 first = 0;
-    rack.lbl_sample_Click(first);
+    Form_Rack& rack = startOnFirst();
     rack.img_save_Click();
     EXPECT_TRUE(Results_Saved);
     navigate(rack, 1);
@@ -315,9 +320,7 @@ TEST_F(RackScreen, OpeningPositionsMovesTheHighlight)
 TEST_F(RackScreen, CompletedRatingsGiveTheOpenPositionTheDoneFrame)
 {
     addRacks(1);
-    Form_Rack& rack = start();
-    qint16 first = 0;
-    rack.lbl_sample_Click(first);
+    Form_Rack& rack = startOnFirst();
     Screen* rec = Curr_Rack().Pos(1).screen();
     ASSERT_NE(rec, nullptr);
     for (QString* field : {&rec->Appearance, &rec->Odor, &rec->White_Metal, &rec->Babbitt, &rec->Precipitate,
@@ -373,9 +376,7 @@ TEST_F(RackScreen, LabNumberSearchOpensThePosition)
 TEST_F(RackScreen, ExitImageReleasesAndEndsWithoutQuestion)
 {
     addRacks(1);
-    Form_Rack& rack = start();
-    qint16 first = 0;
-    rack.lbl_sample_Click(first);
+    Form_Rack& rack = startOnFirst();
     labdb::clearStatementLog();
     rack.img_Exit_Click();
     EXPECT_EQ(statementKinds(), QStringList({"release"}));
@@ -386,9 +387,7 @@ TEST_F(RackScreen, ExitImageReleasesAndEndsWithoutQuestion)
 TEST_F(RackScreen, ExitLabelWithCancelKeepsTheRackHeld)
 {
     addRacks(1);
-    Form_Rack& rack = start();
-    qint16 first = 0;
-    rack.lbl_sample_Click(first);
+    Form_Rack& rack = startOnFirst();
     labdb::clearStatementLog();
     modal::answerWithClick("lbl_Exit");
     rack.lbl_exit_Click();

@@ -34,9 +34,7 @@ class RackSave : public RackScreenTest {
 protected:
     void SetUp() override
     {
-        RackScreenTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(RackScreenTest::SetUp());
         // A table of cases runs SetUp again for each case.
         screen.alerts.clear();
         screen.statusHistory.clear();

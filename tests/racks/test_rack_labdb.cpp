@@ -11,9 +11,7 @@ class RackOnLabDb : public LabBenchTest {
 protected:
     void SetUp() override
     {
-        LabBenchTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        ASSERT_NO_FATAL_FAILURE(LabBenchTest::SetUp());
         labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
         labdb::addEmployee(file, {55, "LAB1", "pw55", "Sam", "Reed", false, "Screening", "Technician", {}, false});
         labdb::addRack(file, {77, "RACK-0042", "LAB1", false});
