@@ -3,6 +3,7 @@
 // database, against the same SQL run on SQLite directly over one open
 // connection with prepared statements.
 #include "labdb/demoData.h"
+#include "labdb/procedures.h"
 #include "station/dbModule.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -118,21 +119,7 @@ struct Direct {
     }
 };
 
-const char* const loadSql =
-    "SELECT s.position AS POSITION, s.desired_weight AS DESIRED_WEIGHT, t.status AS STATUS, s.priority AS PRIORITY, "
-    "t.run_no AS RUN_NO, s.lab_number AS WORK_ORDER_NO, s.lab_id AS LAB_ID, s.lab_code AS LAB_CODE, "
-    "s.component_code AS COMPONENT_CODE, s.component_category AS COMPONENT_CATEGORY, "
-    "coalesce((SELECT CASE WHEN v.do_picture = 1 AND v.status = 'READY' THEN 1 ELSE 0 END FROM lab_tracking v "
-    "  WHERE v.lab_id = s.lab_id AND v.test_group = 'VISUAL' ORDER BY v.run_no DESC LIMIT 1), 0) AS DOPICTURE, "
-    "(SELECT count(*) FROM lab_tracking v WHERE v.lab_id = s.lab_id AND v.test_group = 'VISUAL' AND v.do_picture = 1) "
-    "  AS PICTURE_REQUIRED, "
-    "s.received_datetime AS RECEIVED_DATETIME, r.rack_id AS RACK_ID, r.rack_desc AS RACK_DESC, "
-    "r.rack_status AS CURRENT_RACK_STATUS, r.curr_user AS CURR_USER, r.curr_station AS CURR_STATION "
-    "FROM rack r JOIN sample s ON s.rack_id = r.rack_id "
-    "JOIN lab_tracking t ON t.lab_id = s.lab_id AND t.test_group = ?2 "
-    "  AND t.run_no = (SELECT max(x.run_no) FROM lab_tracking x WHERE x.lab_id = s.lab_id AND x.test_group = ?2) "
-    "WHERE r.rack_desc = ?1 AND (r.is_test = 0 OR ?3 = 1) "
-    "ORDER BY s.position";
+const char* const loadSql = labdb::detail::RackContentsSql;
 
 void BM_RackLoad_Sqlite(benchmark::State& state)
 {

@@ -18,4 +18,9 @@ struct ProcedureResult {
 // argument or an error the procedure raises (its changes are rolled back).
 ProcedureResult runProcedure(Db& db, const Call& call);
 
+// The query behind outstanding_rackTests: ?1 rack name, ?2 test group,
+// ?3 1 to list test racks too.  Shared with the benchmark that compares the
+// stand-in with SQLite run directly.
+extern const char* const RackContentsSql;
+
 }  // namespace labdb::detail
