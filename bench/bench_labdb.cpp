@@ -121,15 +121,21 @@ struct Direct {
 
 const char* const loadSql = labdb::detail::RackContentsSql;
 
+// The rack-contents query again, for rack RACK-0042 at the visual station.
+void bindRackLoad(sqlite3_stmt* s)
+{
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, "RACK-0042", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, "VISUAL", -1, SQLITE_STATIC);
+    sqlite3_bind_int(s, 3, 0);
+}
+
 void BM_RackLoad_Sqlite(benchmark::State& state)
 {
     Direct d;
     sqlite3_stmt* s = d.prepare(loadSql);
     for (auto _ : state) {
-        sqlite3_reset(s);
-        sqlite3_bind_text(s, 1, "RACK-0042", -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, "VISUAL", -1, SQLITE_STATIC);
-        sqlite3_bind_int(s, 3, 0);
+        bindRackLoad(s);
         int rows = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
             ++rows;
@@ -154,10 +160,7 @@ void BM_RackLoad_SqliteToVariants(benchmark::State& state)
     Direct d;
     sqlite3_stmt* s = d.prepare(loadSql);
     for (auto _ : state) {
-        sqlite3_reset(s);
-        sqlite3_bind_text(s, 1, "RACK-0042", -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, "VISUAL", -1, SQLITE_STATIC);
-        sqlite3_bind_int(s, 3, 0);
+        bindRackLoad(s);
         const int n = sqlite3_column_count(s);
         QList<QList<QVariant>> rows;
         while (sqlite3_step(s) == SQLITE_ROW) {
