@@ -5,7 +5,7 @@
 //   bench_dbModule --pooling=on    (the default)
 //   bench_dbModule --pooling=off
 // Each run points the driver manager at a driver list of its own.
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>

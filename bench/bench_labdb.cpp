@@ -4,7 +4,7 @@
 // connection with prepared statements.
 #include "labdb/demoData.h"
 #include "labdb/procedures.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "labdb/procedures.h"
 #include "labdb/sqliteDb.h"
 #include "labdb/statementReader.h"
-#include "station/dbConnection.h"
+#include "db/dbConnection.h"
 
 namespace labdb {
 

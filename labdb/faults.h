@@ -6,7 +6,7 @@
 // A pattern is a piece of text looked for in the statement, case-insensitively
 // (an empty pattern matches every statement).  Each matching execution uses up
 // one of the counted faults; faults registered first are used first.
-#include "station/dbConnection.h"
+#include "db/dbConnection.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

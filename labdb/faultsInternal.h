@@ -1,6 +1,6 @@
 #pragma once
 // What the embedded connection asks of the test hooks.
-#include "station/dbConnection.h"
+#include "db/dbConnection.h"
 
 namespace labdb::detail {
 

@@ -3,7 +3,7 @@
 #include "records/weights.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
 #include <QRegularExpression>

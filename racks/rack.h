@@ -4,7 +4,7 @@
 // rack statements: loading, acquisition and release, the outstanding racks,
 // their priorities and the lab-number search.
 #include "records/sampleRecord.h"
-#include "station/recordset.h"
+#include "db/recordset.h"
 #include <QDateTime>
 #include <QList>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "screening/screen.h"
 #include "station/commonModule.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "station/employee.h"
 #include "station/commonModule.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include "station/installSettings.h"
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // The logged-in technician.  One record for the whole process, reached
 // through Curr_Employee(); the password check fills it.
-#include "station/recordset.h"
+#include "db/recordset.h"
 #include <QString>
 #include <QVariant>
 

@@ -1,8 +1,8 @@
 #include "station/guard.h"
 #include "station/commonModule.h"
-#include "station/dbConnection.h"
+#include "db/dbConnection.h"
 #include "station/installSettings.h"
-#include "station/recordset.h"
+#include "db/recordset.h"
 
 namespace guard {
 

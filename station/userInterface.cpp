@@ -1,4 +1,5 @@
 #include "station/userInterface.h"
+#include "db/dbModule.h"
 
 namespace ui {
 namespace {
@@ -8,6 +9,15 @@ RecordingUserInterface& fallback()
     return recorder;
 }
 UserInterface* installed = nullptr;
+
+// Errors the database lists after a statement reach the technician through
+// the same alert box as every other message, whichever interface is
+// installed at the time.  Connected when this unit loads, so that no caller
+// has to remember it.
+const bool databaseAlertsConnected = [] {
+    dbModule::setAlertSink([](const QString& message) { current().showAlert(message); });
+    return true;
+}();
 }  // namespace
 
 UserInterface& current() { return installed ? *installed : fallback(); }

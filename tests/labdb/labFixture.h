@@ -5,7 +5,7 @@
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "labdb/faults.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include "station/userInterface.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // What the rack screen tests share: the rack screen started at the visual
 // station against an empty embedded laboratory database that knows
 // technician 1234, with the program's exits recorded instead of taken.
-#include "racks/Form_Rack.h"
-#include "racks/form_Search.h"
-#include "screening/Form_Test.h"
-#include "station/Form_Login.h"
+#include "racks/forms/Form_Rack.h"
+#include "racks/forms/form_Search.h"
+#include "screening/forms/Form_Test.h"
+#include "station/forms/Form_Login.h"
 #include "station/programExit.h"
 #include "support/benchFixture.h"
 #include <QList>

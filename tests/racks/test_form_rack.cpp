@@ -1,12 +1,12 @@
 // The rack screen against the embedded laboratory database: its start, the
 // drawing of the cells, navigation with the save question, the exits, the
 // opening of a position and the priority filter.
-#include "racks/Form_Priority.h"
+#include "racks/forms/Form_Priority.h"
 #include "rackFixture.h"
 #include "rackScreenFixture.h"
-#include "station/clickLabel.h"
-#include "station/formatLabel.h"
-#include "station/twips.h"
+#include "station/forms/clickLabel.h"
+#include "station/forms/formatLabel.h"
+#include "station/forms/twips.h"
 #include "support/modal.h"
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the answers come back into the cells, and a position that could not be
 // saved is named and keeps its ratings.
 #include "rackScreenFixture.h"
-#include "station/clickLabel.h"
+#include "station/forms/clickLabel.h"
 #include "support/modal.h"
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The rack chooser against the embedded laboratory database: its automatic
 // choice on the real one-second timer, the list, the digit keys and the
 // lab-number search.
-#include "racks/form_Search.h"
-#include "station/twips.h"
+#include "racks/forms/form_Search.h"
+#include "station/forms/twips.h"
 #include "support/benchFixture.h"
 #include "support/modal.h"
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The technician's record: the password check's statement and what each kind
 // of answer does to the record.
 #include "support/settingsFile.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
 #include "station/userInterface.h"

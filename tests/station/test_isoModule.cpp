@@ -1,7 +1,7 @@
 // The work instruction: the document query, the address and how the browser
 // is started.
 #include "support/settingsFile.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include "station/isoModule.h"
 #include "station/installSettings.h"
 #include "station/userInterface.h"

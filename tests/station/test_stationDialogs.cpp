@@ -1,12 +1,12 @@
 // The keypad, the alert box and the yes/no box, worked as a technician would.
-#include "station/Form_Alert.h"
-#include "station/Form_AlertYesNo.h"
-#include "station/Form_KeyInput.h"
-#include "station/clickLabel.h"
+#include "station/forms/Form_Alert.h"
+#include "station/forms/Form_AlertYesNo.h"
+#include "station/forms/Form_KeyInput.h"
+#include "station/forms/clickLabel.h"
 #include "station/commonModule.h"
-#include "station/formatLabel.h"
-#include "station/formsUserInterface.h"
-#include "station/pictures.h"
+#include "station/forms/formatLabel.h"
+#include "station/forms/formsUserInterface.h"
+#include "station/forms/pictures.h"
 #include <QImage>
 #include "support/modal.h"
 #include <QLabel>

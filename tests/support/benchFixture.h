@@ -9,7 +9,7 @@
 #include "racks/rack.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
-#include "station/dbModule.h"
+#include "db/dbModule.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
 #include "station/userInterface.h"

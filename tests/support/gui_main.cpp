@@ -1,4 +1,4 @@
-#include "station/guardedApplication.h"
+#include "station/forms/guardedApplication.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

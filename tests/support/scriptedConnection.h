@@ -1,7 +1,7 @@
 #pragma once
 // A connection whose every execution follows a script, for tests of dbModule's
 // retry and error rules.
-#include "station/dbConnection.h"
+#include "db/dbConnection.h"
 #include <QStringList>
 #include <deque>
 

@@ -1,0 +1,19 @@
+#include "labdb/embeddedDriver.h"
+#include "racks/forms/rackScreenStart.h"
+#include "station/forms/Form_Login.h"
+#include "station/forms/formsUserInterface.h"
+#include "station/forms/guardedApplication.h"
+
+int main(int argc, char** argv)
+{
+    GuardedApplication app(argc, argv);
+    station::installFontSubstitutions();
+    station::installFormsUserInterface();
+    // A connection string naming the embedded stand-in goes there; every
+    // other one goes to the ODBC driver manager.
+    labdb::registerEmbeddedDriver();
+    racks::installWorkingScreens();
+    if (!Form_Login::instance().Form_Load())
+        return 0;
+    return app.exec();
+}

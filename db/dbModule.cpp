@@ -1,0 +1,113 @@
+#include "db/dbModule.h"
+
+namespace dbModule {
+
+QString Connection_String;
+
+namespace {
+AlertSink& alertSink()
+{
+    static AlertSink sink;
+    return sink;
+}
+}  // namespace
+
+void setAlertSink(AlertSink sink)
+{
+    alertSink() = std::move(sink);
+}
+
+namespace {
+// Executions so far of the statement of the running call; shared along one
+// chain of repeats and 0 whenever no call runs.
+qint16 recordsetRetryCount = 0;
+qint16 executeRetryCount = 0;
+
+std::unique_ptr<db::Connection> openConnection()
+{
+    auto connection = db::createConnection(Connection_String);
+    connection->setCommandTimeout(Command_Timeout);
+    connection->setConnectionTimeout(Connection_Timeout);
+    connection->open(Connection_String);
+    return connection;
+}
+
+// Adds one to the counter for every listed query time-out.
+bool noteTimeouts(const db::Connection& connection, qint16& counter)
+{
+    bool timedOut = false;
+    for (const auto& error : connection.errors()) {
+        if (error.number == db::QueryTimeoutNumber) {
+            timedOut = true;
+            ++counter;
+        }
+    }
+    return timedOut;
+}
+
+// Sets the counter back to 0 when the call returns, however it returns.
+struct CounterReset {
+    qint16& counter;
+    ~CounterReset() { counter = 0; }
+};
+}  // namespace
+
+Recordset Get_Recordset(const QString& statement, bool showErrors)
+{
+    if (recordsetRetryCount == 0)
+        recordsetRetryCount = 1;
+    CounterReset reset{recordsetRetryCount};
+
+    auto connection = openConnection();
+    db::ExecuteResult result = connection->execute(statement);
+    if (result.ok) {
+        Report_ADO_Errors(*connection, showErrors);
+        return result.rows;
+    }
+    const bool timedOut = noteTimeouts(*connection, recordsetRetryCount);
+    if (timedOut && recordsetRetryCount <= Max_Retries) {
+        connection->close();
+        return Get_Recordset(statement, showErrors);
+    }
+    return Recordset();
+}
+
+bool Execute_SQL(const QString& statement, bool showErrors)
+{
+    if (executeRetryCount == 0)
+        executeRetryCount = 1;
+    CounterReset reset{executeRetryCount};
+
+    auto connection = openConnection();
+    db::ExecuteResult result = connection->execute(statement);
+    if (result.ok && Report_ADO_Errors(*connection, showErrors) == 0)
+        return true;
+    const bool timedOut = noteTimeouts(*connection, executeRetryCount);
+    if (timedOut && executeRetryCount <= Max_Retries) {
+        connection->close();
+        return Execute_SQL(statement, showErrors);
+    }
+    return false;
+}
+
+int Report_ADO_Errors(const db::Connection& connection, bool show)
+{
+    const auto errors = connection.errors();
+    if (errors.isEmpty())
+        return 0;
+    QString message;
+    int count = 0;
+    for (const auto& error : errors) {
+        if (error.number == 0)
+            continue;
+        ++count;
+        message += QStringLiteral("Error[%1]\r\n\r\n%2\r\n\r\n\r\n")
+                       .arg(error.number)
+                       .arg(error.description);
+    }
+    if (!message.isEmpty() && show && alertSink())
+        alertSink()(message);
+    return count;
+}
+
+}  // namespace dbModule

@@ -1,0 +1,36 @@
+#pragma once
+// The one road from the program to the laboratory database.  Every call opens
+// its own connection, runs its statement once (again after a query time-out,
+// at most five executions in all) and lets the connection go.
+#include "db/recordset.h"
+#include "db/dbConnection.h"
+#include <QString>
+#include <functional>
+
+namespace dbModule {
+
+// The connection string of every connection; set from the installation
+// setting Db_Connection_String at start.  Never logged or shown.
+extern QString Connection_String;
+
+constexpr int Max_Retries = 5;
+constexpr int Command_Timeout = 20;       // seconds
+constexpr int Connection_Timeout = 300;   // seconds
+
+// Rows of the statement, or a never-opened recordset after a failure.
+// Throws db::ConnectionError when the connection cannot be opened.
+Recordset Get_Recordset(const QString& statement, bool showErrors);
+// True when the statement ran and listed no error with a number other than 0.
+// Throws db::ConnectionError when the connection cannot be opened.
+bool Execute_SQL(const QString& statement, bool showErrors);
+// Counts the listed errors whose number is not 0 and, when asked, shows them
+// together in one alert.
+int Report_ADO_Errors(const db::Connection& connection, bool show);
+
+// Where Report_ADO_Errors shows its alert.  The database layer knows no
+// screen: the shell hands it its alert box (commonModule::Show_Alert) when it
+// starts; until then a listed error is counted but shown nowhere.
+using AlertSink = std::function<void(const QString& message)>;
+void setAlertSink(AlertSink sink);
+
+}  // namespace dbModule

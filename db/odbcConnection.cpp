@@ -1,0 +1,255 @@
+// The ODBC driver manager behind db::Connection.
+#include "db/dbConnection.h"
+#include <QDateTime>
+#include <mutex>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace db {
+
+namespace {
+
+// One environment for the process.  Pooling is switched on before the
+// environment exists so that the driver manager can hand back a pooled
+// connection to each short-lived connection object.
+SQLHENV environment()
+{
+    static SQLHENV env = [] {
+        SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING,
+                      reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_DRIVER), SQL_IS_UINTEGER);
+        SQLHENV h = SQL_NULL_HENV;
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h);
+        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLSetEnvAttr(h, SQL_ATTR_CP_MATCH, reinterpret_cast<SQLPOINTER>(SQL_CP_RELAXED_MATCH), 0);
+        return h;
+    }();
+    return env;
+}
+
+QString fromSqlWChar(const SQLWCHAR* text, SQLLEN length)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length);
+}
+
+std::u16string toSqlWChar(const QString& text)
+{
+    return text.toStdU16String();
+}
+
+bool isWarningState(const QString& state)
+{
+    return state.startsWith(QLatin1String("01"));
+}
+
+// The diagnostic records of one handle, in order.
+QList<ListedError> diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    QList<ListedError> list;
+    if (handle == SQL_NULL_HANDLE)
+        return list;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR text[2048];
+        SQLSMALLINT textLength = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(type, handle, record, state, &native, text,
+                                            SQLSMALLINT(std::size(text)), &textLength);
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+            break;
+        ListedError error;
+        error.sqlState = fromSqlWChar(state, 5);
+        error.description = fromSqlWChar(text, std::min<SQLLEN>(textLength, SQLLEN(std::size(text)) - 1));
+        if (error.sqlState == QLatin1String("HYT00") || error.sqlState == QLatin1String("HYT01"))
+            error.number = QueryTimeoutNumber;
+        else if (native != 0)
+            error.number = native;
+        else
+            error.number = isWarningState(error.sqlState) ? 0 : GenericErrorNumber;
+        list.append(error);
+    }
+    return list;
+}
+
+QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT sqlType)
+{
+    SQLLEN indicator = 0;
+    switch (sqlType) {
+    case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: case SQL_BIT: {
+        SQLBIGINT value = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(stmt, column, SQL_C_SBIGINT, &value, 0, &indicator)) ||
+            indicator == SQL_NULL_DATA)
+            return {};
+        return QVariant(qlonglong(value));
+    }
+    case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: {
+        double value = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(stmt, column, SQL_C_DOUBLE, &value, 0, &indicator)) ||
+            indicator == SQL_NULL_DATA)
+            return {};
+        return QVariant(value);
+    }
+    case SQL_TYPE_TIMESTAMP: case SQL_TIMESTAMP: case SQL_TYPE_DATE: case SQL_DATE: {
+        SQL_TIMESTAMP_STRUCT ts{};
+        if (!SQL_SUCCEEDED(SQLGetData(stmt, column, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)) ||
+            indicator == SQL_NULL_DATA)
+            return {};
+        return QVariant(QDateTime(QDate(ts.year, ts.month, ts.day),
+                                  QTime(ts.hour, ts.minute, ts.second, int(ts.fraction / 1000000))));
+    }
+    default: {
+        // Everything else as text, read in pieces.
+        QString text;
+        SQLWCHAR buffer[1024];
+        for (;;) {
+            const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc))
+                return text.isEmpty() ? QVariant() : QVariant(text);
+            if (indicator == SQL_NULL_DATA)
+                return {};
+            const SQLLEN chars = (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer))
+                                     ? SQLLEN(std::size(buffer)) - 1
+                                     : indicator / SQLLEN(sizeof(SQLWCHAR));
+            text += fromSqlWChar(buffer, chars);
+            if (rc == SQL_SUCCESS)
+                break;
+        }
+        return QVariant(text);
+    }
+    }
+}
+
+class OdbcConnection final : public Connection {
+public:
+    ~OdbcConnection() override { close(); }
+
+    void setConnectionTimeout(int seconds) override { connectionTimeout_ = seconds; }
+    void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
+
+    void open(const QString& connectionString) override
+    {
+        close();
+        SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc_);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout_)), 0);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout_)), 0);
+        std::u16string text = toSqlWChar(connectionString);
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        const SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr,
+                                               reinterpret_cast<SQLWCHAR*>(text.data()),
+                                               SQLSMALLINT(text.size()), out,
+                                               SQLSMALLINT(std::size(out)), &outLength,
+                                               SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(rc)) {
+            QStringList parts;
+            for (const auto& error : diagnostics(SQL_HANDLE_DBC, dbc_))
+                parts << error.description;
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+            dbc_ = SQL_NULL_HDBC;
+            throw ConnectionError(parts.isEmpty() ? QStringLiteral("The data source could not be opened.")
+                                                  : parts.join(QLatin1Char('\n')));
+        }
+        connected_ = true;
+    }
+
+    ExecuteResult execute(const QString& statement) override
+    {
+        errors_.clear();
+        ExecuteResult result;
+        if (!connected_)
+            return result;
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt);
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout_)), 0);
+        std::u16string text = toSqlWChar(statement);
+        SQLRETURN rc = SQLExecDirectW(stmt, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
+        errors_ += diagnostics(SQL_HANDLE_STMT, stmt);
+        if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE || rc == SQL_NEED_DATA) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            return result;
+        }
+        result.ok = true;   // SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, or SQL_NO_DATA (no rows touched)
+        if (rc != SQL_NO_DATA)
+            result.rows = readFirstResultWithColumns(stmt);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return result;
+    }
+
+    QList<ListedError> errors() const override { return errors_; }
+
+    void close() override
+    {
+        if (dbc_ != SQL_NULL_HDBC) {
+            if (connected_)
+                SQLDisconnect(dbc_);   // back to the driver manager's pool
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        }
+        dbc_ = SQL_NULL_HDBC;
+        connected_ = false;
+    }
+
+private:
+    Recordset readFirstResultWithColumns(SQLHSTMT stmt)
+    {
+        for (;;) {
+            SQLSMALLINT columns = 0;
+            SQLNumResultCols(stmt, &columns);
+            if (columns > 0)
+                return readRows(stmt, columns);
+            const SQLRETURN more = SQLMoreResults(stmt);
+            errors_ += diagnostics(SQL_HANDLE_STMT, stmt);
+            if (!SQL_SUCCEEDED(more))
+                return Recordset();
+        }
+    }
+
+    Recordset readRows(SQLHSTMT stmt, SQLSMALLINT columns)
+    {
+        QStringList names;
+        QList<SQLSMALLINT> types;
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
+            SQLWCHAR name[256];
+            SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeColW(stmt, c, name, SQLSMALLINT(std::size(name)), &nameLength, &type, &size,
+                            &digits, &nullable);
+            names << fromSqlWChar(name, std::min<SQLLEN>(nameLength, SQLLEN(std::size(name)) - 1));
+            types << type;
+        }
+        QList<Recordset::Row> rows;
+        for (;;) {
+            const SQLRETURN rc = SQLFetch(stmt);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc)) {
+                errors_ += diagnostics(SQL_HANDLE_STMT, stmt);
+                break;
+            }
+            Recordset::Row row;
+            row.reserve(columns);
+            for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c)
+                row << readColumn(stmt, c, types[c - 1]);
+            rows << row;
+        }
+        return Recordset(names, rows);
+    }
+
+    SQLHDBC dbc_ = SQL_NULL_HDBC;
+    bool connected_ = false;
+    int connectionTimeout_ = 0;
+    int commandTimeout_ = 0;
+    QList<ListedError> errors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> createOdbcConnection()
+{
+    return std::make_unique<OdbcConnection>();
+}
+
+}  // namespace db

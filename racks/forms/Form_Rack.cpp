@@ -1,0 +1,1037 @@
+#include "racks/forms/Form_Rack.h"
+#include "racks/forms/form_Search.h"
+#include "racks/rack.h"
+#include "screening/forms/Form_Test.h"
+#include "screening/screen.h"
+#include "station/forms/Form_AlertYesNo.h"
+#include "station/forms/Form_Header.h"
+#include "station/forms/Form_Login.h"
+#include "station/forms/clickLabel.h"
+#include "station/employee.h"
+#include "station/forms/formatLabel.h"
+#include "station/guard.h"
+#include "station/installSettings.h"
+#include "station/forms/pictures.h"
+#include "station/forms/twips.h"
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+using namespace commonModule;
+using rackDrawing::TwipsRect;
+
+namespace {
+
+const QString Picture_Prefix = QStringLiteral(":/images/racks/");
+const QString Save_Question =
+    QStringLiteral("One or more records have been modified.  Do you want to save the results?");
+const QString No_Records = QStringLiteral("No records found!");
+
+QColor qc(RgbColor c) { return toQColor(c); }
+
+void setTextColor(QWidget* label, RgbColor color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, qc(color));
+    label->setPalette(palette);
+}
+
+RgbColor textColor(const QWidget* label)
+{
+    const QColor c = label->palette().color(QPalette::WindowText);
+    return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
+}
+
+// The caption of a cell label keeps its line break as the design has it
+// (carriage return and line feed); the label shows it as one line break.
+void setCaption(QLabel* label, const QString& caption)
+{
+    label->setProperty("Caption", caption);
+    QString shown = caption;
+    shown.remove(QLatin1Char('\r'));
+    label->setText(shown);
+}
+
+QString caption(const QLabel* label) { return label->property("Caption").toString(); }
+
+// Puts the kept text back into the header's status line when the handler
+// ends, however it ends.
+class StatusKept {
+public:
+    explicit StatusKept(const QString& text) : previous_(Set_Header_Status(text)) {}
+    ~StatusKept() { Set_Header_Status(previous_); }
+
+private:
+    QString previous_;
+};
+
+// Brings a window in front; the offscreen platform of the tests has no
+// stacking order to change.
+void bringToFront(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
+}
+
+const QPixmap& stripes()
+{
+    static const QPixmap picture =
+        pictures::render(Picture_Prefix + QStringLiteral("rack_stripes.svg"), QSize(2000, 2000));
+    return picture;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- RackShape
+
+RackShape::RackShape(QWidget* parent, const QString& name, int borderWidthPx)
+    : QWidget(parent), BorderWidth(borderWidthPx)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RackShape::placeAt(const QRect& outline)
+{
+    // A wide border lies on the outline, half inside and half outside it.
+    const int out = BorderWidth / 2;
+    setGeometry(outline.adjusted(-out, -out, out, out));
+}
+
+void RackShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int out = BorderWidth / 2;
+    const QRect outline = rect().adjusted(out, out, -out, -out);
+    if (Opaque)
+        painter.fillRect(outline, qc(BackColor));
+    if (BorderWidth > 0) {
+        const int w = BorderWidth;
+        const QColor border = qc(BorderColor);
+        painter.fillRect(0, 0, width(), w, border);
+        painter.fillRect(0, height() - w, width(), w, border);
+        painter.fillRect(0, 0, w, height(), border);
+        painter.fillRect(width() - w, 0, w, height(), border);
+    }
+}
+
+// ---------------------------------------------------------------- the form
+
+Form_Rack* Form_Rack::the_ = nullptr;
+
+Form_Rack& Form_Rack::instance()
+{
+    if (!the_) {
+        the_ = new Form_Rack();
+        the_->Form_Load();
+    }
+    return *the_;
+}
+
+bool Form_Rack::isLoaded() { return the_ != nullptr; }
+
+void Form_Rack::unloadForTests()
+{
+    delete the_;
+    the_ = nullptr;
+}
+
+Form_Rack::Form_Rack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form_Rack"));
+    createControls();
+}
+
+Form_Rack::~Form_Rack()
+{
+    if (the_ == this)
+        the_ = nullptr;
+}
+
+QString Form_Rack::picture(const QWidget* image) { return image->property("Picture").toString(); }
+
+void Form_Rack::setPicture(ClickLabel* image, const QString& resource)
+{
+    image->setProperty("Picture", resource);
+    const QSize size = image->property("PictureSize").toSize();
+    image->setPixmap(pictures::render(resource, size));
+}
+
+QString Form_Rack::tag(const QWidget* control) { return control->property("Tag").toString(); }
+
+void Form_Rack::createControls()
+{
+    const double px = twips::perPixelX(), py = twips::perPixelY();
+    layout_ = rackDrawing::RackLayout::design(px, py);
+
+    auto image = [this](const QString& name, const QString& file, QSize size) {
+        auto* label = new ClickLabel(this, name);
+        label->setTransparent(true);
+        label->setScaledContents(false);
+        label->setProperty("PictureSize", size);
+        if (!file.isEmpty())
+            setPicture(label, Picture_Prefix + file);
+        return label;
+    };
+    auto transparentLabel = [this](const QString& name, Qt::Alignment align) {
+        auto* label = new ClickLabel(this, name);
+        label->setTransparent(true);
+        label->setAlignment(align);
+        return label;
+    };
+
+    shp_rackPanel = new RackShape(this, QStringLiteral("shp_rackPanel"), 3);
+    shp_rackPanel->Opaque = true;
+    shp_holder[0] = new RackShape(this, QStringLiteral("shp_holder"), layout_.holderBorderPx);
+    shp_holder[0]->Tag = QStringLiteral("RACK");
+    for (int i = 0; i < 20; ++i)
+        shp_sample[i] = new RackShape(this, QStringLiteral("shp_sample_%1").arg(i), layout_.sampleBorderPx);
+    for (int i = 0; i < 20; ++i) {
+        lbl_sample[i] = transparentLabel(QStringLiteral("lbl_sample_%1").arg(i),
+                                         Qt::AlignHCenter | Qt::AlignTop);
+        lbl_Info[i] = transparentLabel(QStringLiteral("lbl_Info_%1").arg(i), Qt::AlignHCenter | Qt::AlignTop);
+        lbl_Result[i] = transparentLabel(QStringLiteral("lbl_Result_%1").arg(i), Qt::AlignHCenter | Qt::AlignTop);
+        img_sample_status_screen[i] = image(QStringLiteral("img_sample_status_screen_%1").arg(i),
+                                            QString(), QSize(32, 26));
+        img_sample_status_water[i] = image(QStringLiteral("img_sample_status_water_%1").arg(i),
+                                           QString(), QSize(32, 26));
+        img_sample_status_picture[i] = image(QStringLiteral("img_sample_status_picture_%1").arg(i),
+                                             QString(), QSize(32, 26));
+        const qint16 index = qint16(i);
+        for (ClickLabel* part : {lbl_sample[i], lbl_Info[i], lbl_Result[i], img_sample_status_screen[i],
+                                 img_sample_status_water[i], img_sample_status_picture[i]})
+            connect(part, &ClickLabel::clicked, this, [this, index] {
+                guard::run([this, index] {
+                    qint16 i = index;
+                    lbl_sample_Click(i);
+                });
+            });
+    }
+
+    const QSize button(42, 42);
+    const char* navTags[] = {"PREV", "NEXT", "FIND"};
+    const char* navFiles[] = {"rack_nav_prev.svg", "rack_nav_next.svg", "rack_nav_find.svg"};
+    for (int i = 0; i < 3; ++i) {
+        bttn_Nav[i] = image(QStringLiteral("bttn_Nav_%1").arg(i), QString::fromLatin1(navFiles[i]), button);
+        bttn_Nav[i]->setProperty("Tag", QString::fromLatin1(navTags[i]));
+        bttn_Nav[i]->hide();
+        const qint16 index = qint16(i);
+        connect(bttn_Nav[i], &ClickLabel::clicked, this, [this, index] {
+            guard::run([this, index] {
+                qint16 i = index;
+                bttn_Nav_Click(i);
+            });
+        });
+    }
+
+    img_Priority = image(QStringLiteral("img_Priority"), QStringLiteral("rack_priority.svg"), button);
+    img_Priority->setProperty("Tag", QStringLiteral("PRIORITY"));
+    img_Priority->setToolTip(QStringLiteral("Find all outstanding racks"));
+    struct PriorityButton {
+        ClickLabel** button;
+        ClickLabel** on;
+        ClickLabel** idle;
+        const char* name;
+        const char* tag;
+        const char* tip;
+        void (Form_Rack::*click)();
+    };
+    const PriorityButton priorities[] = {
+        {&img_retest, &img_retest_on, &img_retest_idle, "retest", "RETEST",
+         "Find racks containing retests", &Form_Rack::img_retest_Click},
+        {&img_rush, &img_rush_on, &img_rush_idle, "rush", "RUSH", "Find racks containing rush samples",
+         &Form_Rack::img_rush_Click},
+        {&img_urgent, &img_urgent_on, &img_urgent_idle, "urgent", "URGENT",
+         "Find racks containing urgent (samples older than 48hours) samples", &Form_Rack::img_urgent_Click},
+        {&img_critical, &img_critical_on, &img_critical_idle, "critical", "CRITICAL",
+         "Find racks containing critical (samples that have a severe result) samples",
+         &Form_Rack::img_critical_Click},
+    };
+    for (const PriorityButton& p : priorities) {
+        const QString name = QString::fromLatin1(p.name);
+        *p.button = image(QStringLiteral("img_") + name, QStringLiteral("rack_%1_idle.svg").arg(name), button);
+        *p.on = image(QStringLiteral("img_%1_on").arg(name), QStringLiteral("rack_%1_on.svg").arg(name), button);
+        *p.idle = image(QStringLiteral("img_%1_idle").arg(name), QStringLiteral("rack_%1_idle.svg").arg(name),
+                        button);
+        for (ClickLabel* control : {*p.button, *p.on, *p.idle})
+            control->setProperty("Tag", QString::fromLatin1(p.tag));
+        (*p.button)->setToolTip(QString::fromLatin1(p.tip));
+        (*p.on)->hide();
+        (*p.idle)->hide();
+        const auto click = p.click;
+        connect(*p.button, &ClickLabel::clicked, this, [this, click] { guard::run([this, click] { (this->*click)(); }); });
+    }
+    connect(img_Priority, &ClickLabel::clicked, this, [this] { guard::run([this] { img_Priority_Click(); }); });
+
+    img_save = image(QStringLiteral("img_save"), QStringLiteral("rack_save_idle.svg"), QSize(80, 60));
+    img_save_idle = image(QStringLiteral("img_save_idle"), QStringLiteral("rack_save_idle.svg"), QSize(80, 60));
+    img_save_on = image(QStringLiteral("img_save_on"), QStringLiteral("rack_save_on.svg"), QSize(80, 60));
+    img_save_idle->hide();
+    img_save_on->hide();
+    connect(img_save, &ClickLabel::clicked, this, [this] { guard::run([this] { img_save_Click(); }); });
+
+    img_Exit = image(QStringLiteral("img_Exit"), QStringLiteral("rack_exit.svg"), QSize(66, 42));
+    connect(img_Exit, &ClickLabel::clicked, this, [this] { guard::run([this] { img_Exit_Click(); }); });
+    lbl_exit = transparentLabel(QStringLiteral("lbl_exit"), Qt::AlignCenter);
+    connect(lbl_exit, &ClickLabel::clicked, this, [this] { guard::run([this] { lbl_exit_Click(); }); });
+
+    lbl_rackDesc = transparentLabel(QStringLiteral("lbl_rackDesc"), Qt::AlignLeft | Qt::AlignVCenter);
+    lbl_RackDate = transparentLabel(QStringLiteral("lbl_RackDate"), Qt::AlignRight | Qt::AlignVCenter);
+    lbl_RackStatus = transparentLabel(QStringLiteral("lbl_RackStatus"), Qt::AlignLeft | Qt::AlignVCenter);
+    img_ptr = image(QStringLiteral("img_ptr"), QStringLiteral("rack_ptr.svg"), QSize(14, 13));
+    img_ptr->hide();
+    shp_ActiveWO = new RackShape(this, QStringLiteral("shp_ActiveWO"), 1);
+    lbl_ActiveWo = transparentLabel(QStringLiteral("lbl_ActiveWo"), Qt::AlignCenter);
+    cbo_TestGroups = new QComboBox(this);
+    cbo_TestGroups->setObjectName(QStringLiteral("cbo_TestGroups"));
+    cbo_TestGroups->hide();
+
+    // The exit label lies over the exit image and takes its clicks.
+    lbl_exit->raise();
+    applyLayout();
+}
+
+void Form_Rack::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), qc(Color_Slate));
+    painter.drawPixmap(0, 0, stripes());
+}
+
+void Form_Rack::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The header bar and the test screen belong to the rack screen and stay
+    // in front of it.
+    QTimer::singleShot(0, this, [] {
+        if (Form_Header::isLoaded() && Form_Header::instance().isVisible())
+            bringToFront(&Form_Header::instance());
+        if (Form_Test::isLoaded() && Form_Test::instance().isVisible())
+            bringToFront(&Form_Test::instance());
+    });
+}
+
+void Form_Rack::placeWidget(QWidget* widget, const TwipsRect& r)
+{
+    const double px = twips::perPixelX(), py = twips::perPixelY();
+    const int left = int(std::lround(r.left / px)), top = int(std::lround(r.top / py));
+    const int right = int(std::lround(r.right() / px)), bottom = int(std::lround(r.bottom() / py));
+    const QRect place(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    if (auto* shape = qobject_cast<RackShape*>(widget))
+        shape->placeAt(place);
+    else
+        widget->setGeometry(place);
+}
+
+void Form_Rack::applyLayout()
+{
+    const rackDrawing::RackLayout& l = layout_;
+    placeWidget(shp_rackPanel, l.rackPanel);
+    placeWidget(shp_holder[0], l.holder);
+    for (int i = 0; i < 20; ++i) {
+        placeWidget(shp_sample[i], l.sample[i]);
+        placeWidget(lbl_sample[i], l.label[i]);
+        placeWidget(lbl_Info[i], l.info[i]);
+        placeWidget(lbl_Result[i], l.result[i]);
+        placeWidget(img_sample_status_screen[i], l.iconScreen[i]);
+        placeWidget(img_sample_status_water[i], l.iconWater[i]);
+        placeWidget(img_sample_status_picture[i], l.iconPicture[i]);
+    }
+    for (int i = 0; i < 3; ++i)
+        placeWidget(bttn_Nav[i], l.nav[i]);
+    placeWidget(img_Priority, l.priority);
+    placeWidget(img_retest, l.retest);
+    placeWidget(img_rush, l.rush);
+    placeWidget(img_urgent, l.urgent);
+    placeWidget(img_critical, l.critical);
+    placeWidget(img_save, l.save);
+    placeWidget(img_Exit, l.exit);
+    placeWidget(lbl_exit, l.exitLabel);
+    placeWidget(lbl_rackDesc, l.rackDesc);
+    placeWidget(lbl_RackDate, l.rackDate);
+    placeWidget(lbl_RackStatus, l.rackStatus);
+    placeWidget(img_ptr, l.ptr);
+    placeWidget(shp_ActiveWO, l.activeWoShape);
+    placeWidget(lbl_ActiveWo, l.activeWoLabel);
+}
+
+int Form_Rack::twipsTop() const { return twipsTop_; }
+
+void Form_Rack::setTwipsTop(int top)
+{
+    twipsTop_ = top;
+    move(x(), twips::toPixelsY(top));
+}
+
+void Form_Rack::setTwipsHeight(int height) { resize(width(), twips::toPixelsY(height)); }
+
+// ---------------------------------------------------------------- start and layout
+
+void Form_Rack::Form_Load()
+{
+    // 1.
+    Last_Priority_Button_ = img_Priority;
+    // 2.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                          : QRect(0, 0, 1280, 1024);
+    setGeometry(0, y(), screen.width(), screen.height());
+    // 3.
+    if (rack_width == 0) {
+        rack_width = qint16(rackDrawing::roundHalfEven(115.0 * twips::perPixelX()));
+        rack_height = qint16(rackDrawing::roundHalfEven(90.0 * twips::perPixelY()));
+    }
+    // 4. The back colour is painted under the stripes.
+    update();
+    // 5.
+    Priority_Filter.clear();
+    Prev_Rating_Row = 0;
+    Curr_Pos = -1;
+    // 6., 7.
+    Resize_Rack(0, 0);
+    Show_Rack();
+    // 8.
+    shp_rackPanel->BackColor = Color_Navy;
+    shp_rackPanel->BorderColor = Color_Border;
+    shp_rackPanel->changed();
+    // 9.
+    lbl_rackDesc->clear();
+    lbl_RackDate->clear();
+    lbl_RackStatus->clear();
+    // 10.
+    for (RackShape* holder : shp_holder) {
+        if (holder->Tag == QLatin1String("RACK")) {
+            holder->BorderColor = {71, 80, 91};
+            holder->BackColor = Color_Grey;
+        } else {
+            holder->BorderColor = Color_Border;
+            holder->BackColor = Color_Blue;
+        }
+        holder->Opaque = true;
+        holder->changed();
+    }
+    // 11.
+    shp_ActiveWO->BorderWidth = 3;
+    shp_ActiveWO->BorderColor = Color_Border;
+    shp_ActiveWO->BackColor = Color_Navy;
+    shp_ActiveWO->Opaque = true;
+    shp_ActiveWO->hide();
+    lbl_ActiveWo->hide();
+    Format_Label(lbl_ActiveWo, QString(), QStringLiteral("Eurostile"), 18, true, Color_Amber);
+    // 12.
+    Curr_Rating_Field.clear();
+    // 13.
+    Form_Test& test = Form_Test::instance();
+    test.Init();
+    test.User_Login();
+    // 14. The first rack is taken as a click on "NEXT" takes it.
+    guard::run([this] {
+        qint16 next = 1;
+        bttn_Nav_Click(next);
+    });
+    // 15.
+    resize(screen.width(), height());
+    // 16.
+    Priority_Left_ = {layout_.retest.left, layout_.rush.left, layout_.urgent.left, layout_.critical.left};
+    // 17. A priority query that fails is told; the button that lifts the
+    // filter still shows, so the technician can ask again.
+    guard::run([this] { Refresh_Priority(); });
+    // 18.
+    Format_Label(lbl_RackStatus, QString(), QStringLiteral("Eurostile"), 12, false, Color_Amber);
+    const int stationSize = Form_Header::instance().lbl_Station->font().pointSize();
+    Format_Label(lbl_rackDesc, QString(), QStringLiteral("Arial Black"),
+                 int(rackDrawing::roundHalfEven(stationSize - 2)), false, Color_Amber);
+    Format_Label(lbl_RackDate, QString(), QStringLiteral("Eurostile"), 11, true, RgbColor{91, 101, 110});
+    // 19., 20. The header bar and the test screen, in front of the rack screen.
+    Form_Header::instance().show();
+    test.show();
+    bringToFront(&Form_Header::instance());
+    bringToFront(&test);
+}
+
+void Form_Rack::Resize_Rack(int iOffsetX, int iOffsetY)
+{
+    lbl_RackStatus->hide();
+    Test_Panel_Left = qint16(rackDrawing::resizeRack(layout_, iOffsetX, iOffsetY, rack_width, rack_height,
+                                                     twips::perPixelX(), twips::perPixelY()));
+    for (int i = 0; i < 20; ++i) {
+        setCaption(lbl_sample[i], QString());
+        lbl_Result[i]->clear();
+        Format_Label(lbl_Result[i], QString(), QStringLiteral("Arial"), 11, true, Color_White);
+        lbl_Info[i]->clear();
+        Format_Label(lbl_Info[i], QString(), QStringLiteral("Arial"), 9, true, Color_Amber);
+        img_sample_status_screen[i]->hide();
+        img_sample_status_water[i]->hide();
+        img_sample_status_picture[i]->hide();
+    }
+    img_Exit->show();
+    applyLayout();
+}
+
+// ---------------------------------------------------------------- drawing
+
+QVariant Form_Rack::Get_Position_Color(const QVariant& Index, bool bFill, const QString& sStatus,
+                                       const QString& sPriority, const QVariant& vRunNo)
+{
+    bool unchangedWhileOpen = false;
+    bool isNumber = false;
+    const int index = Index.toInt(&isNumber);
+    if (isNumber && index >= 0 && index + 1 <= Curr_Rack().Pos.Count() && Curr_Pos != -1) {
+        const RackPositions& position = Curr_Rack().Pos(index + 1);
+        unchangedWhileOpen = position.Status == position.Init_Status;
+    }
+    const RgbColor c = rackDrawing::positionColor(bFill, sStatus, sPriority, vRunNo, unchangedWhileOpen);
+    return QVariant::fromValue(quint32((c.r) | (c.g << 8) | (c.b << 16)));
+}
+
+namespace {
+RgbColor fromRgbNumber(const QVariant& number)
+{
+    const quint32 n = number.toUInt();
+    return {std::uint8_t(n & 0xff), std::uint8_t((n >> 8) & 0xff), std::uint8_t((n >> 16) & 0xff)};
+}
+
+// Runs one drawing step; a step that fails is skipped.
+template <typename Step>
+void step(Step&& s)
+{
+    try {
+        s();
+    } catch (...) {
+    }
+}
+}  // namespace
+
+void Form_Rack::Init_Rack_Position(qint16 Index)
+{
+    if (Index < 0 || Index >= qint16(shp_sample.size()))
+        return;
+    RackShape* shape = shp_sample[Index];
+    shape->Opaque = false;
+    shape->changed();
+    // Drawn afresh, the cell carries no highlight any more.
+    if (Index == lit_)
+        lit_ = -1;
+
+    QString shownStatus, targetWeight, priority, labNumber, componentCode;
+    QVariant runNo = QString();
+    bool doPicture = false;
+    step([&] {
+        Rack& rack = Curr_Rack();
+        if (rack.Rack_Desc.isEmpty() || rack.Pos.Count() < 1)
+            return;
+        const RackPositions& position = rack.Pos(Index + 1);
+        if (Debug_Mode)
+            shownStatus = QStringLiteral("READY");
+        else
+            shownStatus = position.isSaved ? position.Init_Status : position.Status;
+        targetWeight = position.TargetWeight;
+        priority = position.Priority;
+        runNo = position.Run_no;
+        labNumber = position.Sample_Desc;
+        componentCode = position.Component_Code;
+        doPicture = position.doPicture;
+    });
+
+    QLabel* label = lbl_sample[Index];
+    step([&] {
+        setCaption(label, QStringLiteral("\r\n") + labNumber);
+        QFont font = label->font();
+        font.setFamily(QStringLiteral("Arial"));
+        font.setBold(true);
+        font.setPointSize(rackDrawing::captionFontSize(rack_width, twips::perPixelX()));
+        label->setFont(font);
+        setTextColor(label, Color_White);
+        label->setVisible(!shownStatus.isEmpty());
+        label->setProperty("Tag", shownStatus);
+    });
+    if (shownStatus.isEmpty()) {
+        lbl_Info[Index]->clear();
+        lbl_Result[Index]->clear();
+    }
+    step([&] {
+        const RgbColor frame = fromRgbNumber(Get_Position_Color(Index, false, shownStatus, priority, runNo));
+        const RgbColor back = fromRgbNumber(Get_Position_Color(Index, true, shownStatus, priority, runNo));
+        shape->BorderColor = frame;
+        shape->BackColor = back;
+        shape->Opaque = true;
+        shape->changed();
+    });
+    if (shownStatus != QLatin1String("DONE")) {
+        lbl_Info[Index]->setText(targetWeight);
+    } else {
+        setTextColor(label, shape->BorderColor);
+        setTextColor(lbl_Info[Index], shape->BorderColor);
+        setTextColor(lbl_Result[Index], shape->BorderColor);
+    }
+
+    ClickLabel* icons[] = {img_sample_status_screen[Index], img_sample_status_water[Index],
+                           img_sample_status_picture[Index]};
+    if (labNumber.isEmpty()) {
+        for (ClickLabel* icon : icons)
+            icon->hide();
+        return;
+    }
+    const QString state = shownStatus == QLatin1String("DONE") ? QStringLiteral("done") : QStringLiteral("ready");
+    const QString station = Curr_Employee().Station;
+    static const QStringList screeningStations = {QStringLiteral("SCREENING"), QStringLiteral("SCREEN"),
+                                                  QStringLiteral("SPAT"), QStringLiteral("VISUAL")};
+    if (!screeningStations.contains(station))
+        return;
+    const char* marks[] = {"screen", "water", "capture"};
+    for (int k = 0; k < 3; ++k) {
+        icons[k]->setProperty("Tag", state);
+        setPicture(icons[k], Form_Test::statusPicture(QString::fromLatin1(marks[k]), state == QLatin1String("done") ? 0 : 1));
+    }
+    const bool spat = station == QLatin1String("SPAT");
+    QString component;
+    step([&] { component = Form_Test::instance().Sample_Component_String(int(Index) + 1); });
+    icons[0]->setVisible(component != QLatin1String("ENG") && !spat);
+    icons[1]->setVisible(spat);
+    icons[2]->setVisible(!spat && doPicture);
+}
+
+void Form_Rack::Show_Rack()
+{
+    Rack& rack = Curr_Rack();
+    lbl_rackDesc->setToolTip(rack.Rack_Desc);
+    lbl_rackDesc->setText(rackDrawing::shownRackName(rack.Rack_Desc));
+    for (const auto& position : rack.Pos)
+        Init_Rack_Position(position->Pos);
+}
+
+void Form_Rack::Reset_Interface()
+{
+    Curr_Rack().Initialize_pos();
+    for (qint16 i = 0; i < 20; ++i)
+        Init_Rack_Position(i);
+    for (ClickLabel* nav : bttn_Nav)
+        nav->hide();
+    for (ClickLabel* button : {img_Priority, img_retest, img_rush, img_urgent, img_critical})
+        button->hide();
+    shp_ActiveWO->hide();
+    lbl_ActiveWo->hide();
+    lbl_ActiveWo->clear();
+    lbl_RackStatus->clear();
+    lbl_RackDate->clear();
+    setPicture(img_save, picture(img_save_idle));
+    Form_Test::instance().Rack_Refresh(false);
+    Curr_Lab_Number.clear();
+    Results_Saved = true;
+    lbl_rackDesc->clear();
+    img_ptr->hide();
+}
+
+void Form_Rack::Save_bttn_toggle(bool isOn) { img_save->setVisible(isOn); }
+
+// ---------------------------------------------------------------- navigation, saving, exit
+
+void Form_Rack::bttn_Nav_Click(qint16& Index)
+{
+    Form_Test& test = Form_Test::instance();
+    test.Nav_Start();
+    Set_Header_Status(QStringLiteral("RETRIEVING RACK INFORMATION"));
+    // A rack whose acquisition was refused is another station's: giving it
+    // back would end that station's hold, so it is neither released here nor
+    // taken again below.
+    const QString heldId = Rack_Refused ? QString() : Curr_Rack().Rack_id;
+    const int loadsBefore = loads_;
+    // Leaving the rack gives it back first.  When that cannot be done it is
+    // not known who holds the rack, so the bench stays on it.
+    const bool released = guard::run([&] {
+        if (!heldId.isEmpty())
+            Curr_Rack().Rack_Status_Update(QStringLiteral("PUT"));
+    });
+    if (released) {
+        if (!Requires_saving()) {
+            QString sRackName;
+            guard::run([&] { Get_Racks(Index, sRackName); });
+        }
+        // The technician stays on the old rack (Cancel, a failed save, no
+        // rack chosen): hold it again, as it is still the one on screen.
+        if (!heldId.isEmpty() && loads_ == loadsBefore && Curr_Rack().Rack_id == heldId)
+            guard::run([this] { acquireRack(); });
+    }
+    Set_Header_Status(QString());
+    test.Nav_End();
+}
+
+void Form_Rack::acquireRack()
+{
+    Rack& rack = Curr_Rack();
+    // Not held until the database says so: a statement that fails leaves
+    // the station without the rack's lock.
+    Rack_Refused = true;
+    const bool held = rack.Rack_Status_Update(QStringLiteral("GET"));
+    if (held) {
+        Rack_Refused = false;
+        return;
+    }
+    // Without an answer row the status still is the load's, not the
+    // procedure's message; a rack id refused before sending was told already.
+    if (rack.Last_Status_Outcome() != Rack::StatusOutcome::Answered) {
+        if (rack.Last_Status_Outcome() == Rack::StatusOutcome::NoAnswer)
+            Show_Alert(QStringLiteral("The laboratory database did not say whether rack %1 is held by this "
+                                      "station; its results cannot be saved here.")
+                           .arg(rack.Rack_Desc.trimmed()));
+        return;
+    }
+    QString message = rack.Rack_Status.trimmed();
+    if (message.isEmpty()) {
+        message = QStringLiteral("This rack is held by another station");
+        if (!rack.Curr_Station.trimmed().isEmpty())
+            message += QStringLiteral(" (") + rack.Curr_Station.trimmed() + QLatin1Char(')');
+        message += QLatin1Char('.');
+    }
+    Show_Alert(message);
+}
+
+void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
+{
+    const QString action = Index >= 0 && Index < 3 ? tag(bttn_Nav[Index]) : QStringLiteral("FIND");
+    struct Unload {
+        ~Unload() { Form_Search::unload(); }
+    } unloadAtEnd;
+    Form_Search& search = Form_Search::instance(this);
+    search.sSearchRackName = sRackName;
+    search.strAction = action;
+    search.exec();
+    const QString description = search.strRackDesc;
+    if (Station_Kind.isEmpty() || description.isEmpty())
+        return;
+
+    Rack& rack = Curr_Rack();
+    // A cell highlighted on the old rack gets its plain line colours back;
+    // the drawing of the new rack sets everything else.  The lines start
+    // empty: a done position leaves its INFO line as it finds it, which
+    // would show a weight of the old rack's sample at that place.
+    for (int i = 0; i < 20; ++i) {
+        setTextColor(lbl_Info[i], Color_Amber);
+        setTextColor(lbl_Result[i], Color_White);
+        lbl_Info[i]->clear();
+        lbl_Result[i]->clear();
+    }
+    Results_Saved = false;
+    Curr_Lab_Number.clear();
+    rack.Initialize_pos();
+    Curr_Pos = -1;
+    img_ptr->show();
+    rack.Rack_Desc = description;
+    ++loads_;
+    Rack_Refused = false;
+    try {
+        rack.Rack_Load(rack.Rack_Desc, Station_Kind);
+    } catch (...) {
+        // Show what is true: no rack is loaded.
+        rack.Initialize_pos();
+        Show_Rack();
+        for (qint16 i = 0; i < 20; ++i)
+            Init_Rack_Position(i);
+        lbl_RackDate->clear();
+        lbl_RackStatus->clear();
+        img_ptr->hide();
+        setPicture(img_save, picture(img_save_idle));
+        throw;
+    }
+    Show_Rack();
+    lbl_RackDate->setText(QLocale::system().toString(rack.Rack_Date, QLocale::ShortFormat));
+    lbl_RackStatus->setText(rack.Rack_Status);
+    if (!rack.Rack_id.isEmpty())
+        guard::run([this] { acquireRack(); });
+
+    // The screen has 20 places; samples the database puts beyond them are
+    // named once, so that the technician knows they are not on screen.
+    QStringList beyond;
+    for (int k = 21; k <= rack.Pos.Count(); ++k) {
+        const QString lab = rack.Pos(k).Sample_Desc.trimmed();
+        if (!lab.isEmpty())
+            beyond << lab;
+    }
+    if (!beyond.isEmpty())
+        Show_Alert(QStringLiteral("These samples stand beyond position 20 of rack %1 and are not shown: %2")
+                       .arg(rack.Rack_Desc.trimmed(), beyond.join(QStringLiteral(", "))));
+
+    Form_Test::instance().Rack_OnClick();
+    setPicture(img_save, picture(img_save_idle));
+    if (!search.bSampleFound) {
+        const int items = search.Items, current = search.ItemCurrent;
+        bool prev = false, next = false;
+        if (items >= 2) {
+            prev = current != 0;
+            next = current != items - 1;
+        }
+        bttn_Nav[0]->setVisible(prev);
+        bttn_Nav[1]->setVisible(next);
+        bttn_Nav[2]->setVisible(prev || next);
+    } else {
+        bttn_Nav[0]->hide();
+        bttn_Nav[1]->hide();
+        search.bSampleFound = false;
+        Select_Lab_Number(search.strWo);
+    }
+}
+
+bool Form_Rack::Requires_saving()
+{
+    bool stop = false;
+    if (Curr_Lab_Number.isEmpty() || Results_Saved)
+        return stop;
+    StatusKept kept(QStringLiteral("SAVE EDITED RESULTS?"));
+    Form_AlertYesNo& box = Form_AlertYesNo::instance();
+    box.Message = Save_Question;
+    box.showModal(this);
+    const int answer = box.intInput;
+    if (answer == Form_AlertYesNo::Answer_Yes) {
+        // Nothing rated is dropped: a save that did not go through keeps
+        // the technician on this rack.
+        if (!Save_Steps())
+            stop = true;
+    } else if (answer != Form_AlertYesNo::Answer_No) {
+        stop = true;
+    }
+    return stop;
+}
+
+bool Form_Rack::Save_Steps()
+{
+    if (Rack_Refused && !Debug_Mode) {
+        Rack& rack = Curr_Rack();
+        const QString holder = rack.Curr_Station.trimmed();
+        if (rack.Last_Status_Outcome() == Rack::StatusOutcome::Answered)
+            Show_Alert(QStringLiteral("Another station%1 holds rack %2; its results cannot be saved here.")
+                           .arg(holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + QLatin1Char(')'),
+                                rack.Rack_Desc.trimmed()));
+        else
+            Show_Alert(QStringLiteral("Rack %1 is not held by this station; its results cannot be saved here.")
+                           .arg(rack.Rack_Desc.trimmed()));
+        return false;
+    }
+    StatusKept kept(QStringLiteral("SAVING RESULTS"));
+    Form_Test& test = Form_Test::instance();
+    int failures = 0;
+    test.Failed_Lab_Numbers.clear();
+    if (!guard::run([&] { failures = test.Save_Results(); }))
+        return false;
+    guard::run([&] {
+        if (test.AllSaved())
+            setPicture(img_save, picture(img_save_idle));
+    });
+    if (failures > 0) {
+        QStringList names = test.Failed_Lab_Numbers;
+        Show_Alert(QStringLiteral("The results of these samples were not saved: %1")
+                       .arg(names.isEmpty() ? QString::number(failures) + QStringLiteral(" sample(s)")
+                                            : names.join(QStringLiteral(", "))));
+        return false;
+    }
+    Results_Saved = true;
+    return true;
+}
+
+void Form_Rack::img_save_Click()
+{
+    if (Curr_Pos == -1)
+        return;
+    Save_Steps();
+}
+
+void Form_Rack::img_Exit_Click()
+{
+    // Only a rack this station holds is given back.
+    if (!Curr_Rack().Rack_id.isEmpty() && !Rack_Refused)
+        guard::run([] { Curr_Rack().Rack_Status_Update(QStringLiteral("PUT")); });
+    Form_Login::instance().App_Exit();
+}
+
+void Form_Rack::lbl_exit_Click()
+{
+    if (!Requires_saving())
+        img_Exit_Click();
+}
+
+void Form_Rack::Form_Unload() { Reset_Globals(); }
+
+// ---------------------------------------------------------------- position selection
+
+void Form_Rack::lbl_sample_Click(qint16& Index)
+{
+    if (Index < 0 || Index >= 20 || tag(lbl_sample[Index]).isEmpty())
+        return;
+    Rack_Pos_DeActivate(Curr_Pos);
+    // A navigation gives the open position up without taking its highlight
+    // off; left on, that cell would keep white as its own colour at the next
+    // highlight and show its lab number white on white.
+    if (Curr_Pos == -1 && lit_ != -1)
+        Rack_Pos_DeActivate(lit_);
+    StatusKept kept(Curr_Employee().Station == QLatin1String("VISUAL")
+                        ? QStringLiteral("RETRIEVING SCREEN IMAGES")
+                        : QStringLiteral("RETRIEVING SAMPLE TESTING DETAILS"));
+    Rack& rack = Curr_Rack();
+    rack.isRackLoggedOut(true);
+    lbl_RackStatus->setText(rack.Rack_Status);
+    Form_Test& test = Form_Test::instance();
+    test.Quick_Hide();
+    const QString labNumber = caption(lbl_sample[Index]).mid(2);
+    if (test.Process_Sample(Index, labNumber, rack.Pos(Index + 1).Status)) {
+        rack.Pos(Index + 1).isSaved = false;
+        Results_Saved = false;
+        Curr_Lab_Number = labNumber;
+        Curr_Pos = Index;
+        Rack_Pos_Activate(Index);
+        test.Quick_Show(Index);
+    } else {
+        Curr_Lab_Number.clear();
+        Curr_Pos = -1;
+    }
+}
+
+void Form_Rack::Rack_Pos_Activate(qint16 Index)
+{
+    if (Index < 0 || Index >= 20)
+        return;
+    Saved_Back_Color = shp_sample[Index]->BackColor;
+    lit_ = Index;
+    shp_sample[Index]->BackColor = Color_White;
+    shp_sample[Index]->changed();
+    setTextColor(lbl_sample[Index], Color_Slate_2);
+    setTextColor(lbl_Info[Index], Color_Slate_2);
+    setTextColor(lbl_Result[Index], Color_Slate_2);
+    setPicture(img_save, picture(img_save_on));
+}
+
+void Form_Rack::Rack_Pos_DeActivate(qint16 Index)
+{
+    if (Index < 0 || Index >= 20)
+        return;
+    if (Index == lit_)
+        lit_ = -1;
+    shp_sample[Index]->BackColor = Saved_Back_Color;
+    shp_sample[Index]->changed();
+    setTextColor(lbl_sample[Index], Color_White);
+    setTextColor(lbl_Info[Index], Color_Amber);
+    setTextColor(lbl_Result[Index], Color_White);
+}
+
+void Form_Rack::Select_Lab_Number(const QString& sLabNumber)
+{
+    for (qint16 i = 0; i < 20; ++i) {
+        if (caption(lbl_sample[i]).mid(2, 8) == sLabNumber) {
+            lbl_sample_Click(i);
+            return;
+        }
+    }
+}
+
+void Form_Rack::lbl_status_update()
+{
+    if (Curr_Pos == -1)
+        return;
+    RackPositions& position = Curr_Rack().Pos(Curr_Pos + 1);
+    Screen* rec = position.screen();
+    QVariant color;
+    if (rec && rec->wasProcessed())
+        color = Get_Position_Color(Curr_Pos, false, QStringLiteral("DONE"), QString(), 1);
+    else
+        color = Get_Position_Color(Curr_Pos, false, position.Status, position.Priority, position.Run_no);
+    shp_sample[Curr_Pos]->BorderColor = fromRgbNumber(color);
+    shp_sample[Curr_Pos]->changed();
+}
+
+// ---------------------------------------------------------------- priority filter
+
+ClickLabel* Form_Rack::Get_Priority_Image(const QString& sPriority) const
+{
+    const QString p = sPriority.trimmed().toUpper();
+    if (p == QLatin1String("RETEST"))
+        return img_retest;
+    if (p == QLatin1String("RUSH"))
+        return img_rush;
+    if (p == QLatin1String("URGENT"))
+        return img_urgent;
+    if (p == QLatin1String("CRITICAL"))
+        return img_critical;
+    return nullptr;
+}
+
+void Form_Rack::Set_Priority_Button(const QString& sPriority, bool isOn)
+{
+    const QString p = sPriority.trimmed().toUpper();
+    struct Pictures {
+        const char* priority;
+        ClickLabel* button;
+        ClickLabel* on;
+        ClickLabel* idle;
+    };
+    const Pictures all[] = {{"RETEST", img_retest, img_retest_on, img_retest_idle},
+                            {"RUSH", img_rush, img_rush_on, img_rush_idle},
+                            {"URGENT", img_urgent, img_urgent_on, img_urgent_idle},
+                            {"CRITICAL", img_critical, img_critical_on, img_critical_idle}};
+    for (const Pictures& b : all)
+        if (p == QLatin1String(b.priority))
+            setPicture(b.button, picture(isOn ? b.on : b.idle));
+}
+
+void Form_Rack::Refresh_Priority()
+{
+    for (ClickLabel* button : {img_Priority, img_retest, img_rush, img_urgent, img_critical})
+        button->hide();
+    if (Station_Kind.isEmpty())
+        return;
+    Recordset answer = Curr_Rack().Get_Rack_Priority(installSettings::value(installSettings::Default_Lab_Code),
+                                                     Station_Kind);
+    img_Priority->show();
+    int slot = 0;
+    while (!answer.eof()) {
+        const QString priority = answer.field(QStringLiteral("PRIORITY")).toString();
+        ClickLabel* button = Get_Priority_Image(priority);
+        // A priority without a button, or one already placed, takes no slot
+        // (asked of the button itself: the screen is not shown at its start).
+        if (button && button->isHidden() && slot < int(Priority_Left_.size())) {
+            TwipsRect* r = button == img_retest ? &layout_.retest
+                           : button == img_rush ? &layout_.rush
+                           : button == img_urgent ? &layout_.urgent
+                                                  : &layout_.critical;
+            r->left = Priority_Left_[slot];
+            placeWidget(button, *r);
+            Set_Priority_Button(priority, false);
+            button->show();
+            ++slot;
+        }
+        answer.moveNext();
+    }
+    answer.close();
+}
+
+void Form_Rack::Find_Priority_Racks(const QString& sPriority)
+{
+    Recordset answer = Curr_Rack().Get_Samples(Station_Kind, sPriority);
+    Racks_Found = false;
+    Racks_Found = !answer.eof();
+    if (!Racks_Found) {
+        Show_Alert(No_Records);
+        return;
+    }
+    answer.close();
+    ClickLabel* button = Get_Priority_Image(sPriority);
+    Set_Priority_Button(sPriority, true);
+    ClickLabel* last = Last_Priority_Button_;
+    if (last && button && picture(last) != picture(button) && picture(last) != picture(img_Priority))
+        Set_Priority_Button(tag(last), false);
+    if (button)
+        Last_Priority_Button_ = button;
+    Priority_Filter = sPriority;
+    qint16 find = 2;
+    bttn_Nav_Click(find);
+}
+
+void Form_Rack::img_Priority_Click()
+{
+    if (Station_Kind.isEmpty())
+        return;
+    Priority_Filter.clear();
+    Refresh_Priority();
+    qint16 prev = 0;
+    bttn_Nav_Click(prev);
+}

@@ -1,0 +1,33 @@
+// At the first successful login the working screens start with the test
+// screen, whose start brings up the rack screen, which takes the first rack
+// and shows the header bar and the test screen; the rack screen itself is
+// shown last.  A later login shows the registered screens again.
+#include "racks/forms/rackScreenStart.h"
+#include "racks/forms/Form_Rack.h"
+#include "screening/forms/Form_Test.h"
+#include "station/forms/Form_Header.h"
+#include "station/forms/Form_Login.h"
+
+namespace {
+
+void startWorkingScreens()
+{
+    Form_Test& test = Form_Test::instance();
+    test.show();
+    test.ReActivate();
+    Form_Header::instance().show();
+    Form_Rack& rack = Form_Rack::instance();
+    rack.show();
+    Form_Login& login = Form_Login::instance();
+    login.registerWorkingScreen(&rack);
+    login.registerWorkingScreen(&test);
+}
+
+}  // namespace
+
+namespace racks {
+void installWorkingScreens()
+{
+    Form_Login::setWorkingScreensStarter(startWorkingScreens);
+}
+}  // namespace racks

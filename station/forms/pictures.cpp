@@ -1,0 +1,43 @@
+#include "station/forms/pictures.h"
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QWidget>
+
+namespace pictures {
+
+QPixmap render(const QString& resource, QSize size)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key = resource + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height());
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    if (renderer.isValid()) {
+        QPainter painter(&pixmap);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+void centre(QWidget* window, const QWidget* owner)
+{
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->window()->geometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->geometry();
+    if (area.isEmpty())
+        return;
+    const QSize size = window->size();
+    window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+}  // namespace pictures

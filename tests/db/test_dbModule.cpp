@@ -1,0 +1,131 @@
+// dbModule's retry and error-report rules, against a scripted connection.
+#include "db/dbModule.h"
+#include "station/guard.h"
+#include "station/userInterface.h"
+#include "support/scriptedConnection.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+db::ListedError timeout() { return {db::QueryTimeoutNumber, "HYT00", "Query timeout expired"}; }
+db::ListedError syntax() { return {102, "42000", "Incorrect syntax near 'x'."}; }
+
+Recordset oneRow(const QString& value)
+{
+    return Recordset({"VALUE"}, {{value}});
+}
+
+class DbModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::install(&screen);
+        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
+        dbModule::Connection_String = "Driver={Scripted};Database=x";
+    }
+    void TearDown() override
+    {
+        db::unregisterDriver("Scripted");
+        ui::install(nullptr);
+    }
+    void steps(std::initializer_list<ScriptedStep> list) { script.steps.assign(list); }
+
+    ConnectionScript script;
+    RecordingUserInterface screen;
+};
+
+TEST_F(DbModuleTest, TwoTimeoutsThenSuccessRunsThreeTimesAndReturnsTheThirdResult)
+{
+    steps({{false, {timeout()}, {}}, {false, {timeout()}, {}}, {true, {}, oneRow("third")}});
+    Recordset rs = dbModule::Get_Recordset("exec x", true);
+    EXPECT_EQ(script.executed.size(), 3);
+    EXPECT_EQ(script.opened, 3);  // a fresh connection for every execution
+    ASSERT_TRUE(rs.isOpen());
+    EXPECT_EQ(rs.field("value").toString(), "third");
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+TEST_F(DbModuleTest, TimeoutEveryTimeStopsAfterFiveAndTheNextCallAgainAllowsFive)
+{
+    steps({{false, {timeout()}, {}}});
+    Recordset rs = dbModule::Get_Recordset("exec x", true);
+    EXPECT_EQ(script.executed.size(), 5);
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(rs.fieldCount(), 0);
+    EXPECT_THROW(rs.eof(), RecordsetError);
+
+    EXPECT_FALSE(dbModule::Execute_SQL("update x", true));
+    EXPECT_EQ(script.executed.size(), 10);
+    EXPECT_FALSE(dbModule::Execute_SQL("update x", true));
+    EXPECT_EQ(script.executed.size(), 15);
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+TEST_F(DbModuleTest, SyntaxErrorRunsOnceAndShowsNothing)
+{
+    steps({{false, {syntax()}, {}}});
+    EXPECT_FALSE(dbModule::Get_Recordset("exec x", true).isOpen());
+    EXPECT_FALSE(dbModule::Execute_SQL("exec x", true));
+    EXPECT_EQ(script.executed.size(), 2);
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+TEST_F(DbModuleTest, ListedErrorsAfterARunAreShownInOneAlertInListOrder)
+{
+    const db::ListedError first{50001, "01000", "first problem"};
+    const db::ListedError second{-7, "01000", "second problem"};
+    steps({{true, {first, {0, "01000", "just information"}, second}, oneRow("kept")}});
+
+    Recordset rs = dbModule::Get_Recordset("exec x", true);
+    ASSERT_EQ(screen.alerts.size(), 1);
+    EXPECT_EQ(screen.alerts[0],
+              "Error[50001]\r\n\r\nfirst problem\r\n\r\n\r\nError[-7]\r\n\r\nsecond problem\r\n\r\n\r\n");
+    EXPECT_EQ(rs.field("VALUE").toString(), "kept");
+
+    EXPECT_FALSE(dbModule::Execute_SQL("exec x", true));
+    EXPECT_EQ(screen.alerts.size(), 2);
+    EXPECT_EQ(script.executed.size(), 2);
+}
+
+TEST_F(DbModuleTest, ListedErrorsWithTheFlagClearShowNothingButStillCount)
+{
+    steps({{true, {{50001, "01000", "first"}}, oneRow("kept")}});
+    EXPECT_TRUE(dbModule::Get_Recordset("exec x", false).isOpen());
+    EXPECT_FALSE(dbModule::Execute_SQL("exec x", false));
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+TEST_F(DbModuleTest, InformationalMessagesAloneAreNeitherShownNorCounted)
+{
+    steps({{true, {{0, "01000", "Changed database context"}}, {}}});
+    EXPECT_TRUE(dbModule::Execute_SQL("update x", true));
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
+TEST_F(DbModuleTest, ExecuteRetriesAListedTimeoutAfterARun)
+{
+    steps({{true, {timeout()}, {}}, {true, {}, {}}});
+    EXPECT_TRUE(dbModule::Execute_SQL("update x", false));
+    EXPECT_EQ(script.executed.size(), 2);
+}
+
+TEST_F(DbModuleTest, EveryConnectionGetsTheTimeouts)
+{
+    steps({{true, {}, {}}});
+    dbModule::Get_Recordset("exec x", true);
+    EXPECT_EQ(script.commandTimeout, 20);
+    EXPECT_EQ(script.connectionTimeout, 300);
+}
+
+TEST_F(DbModuleTest, AnUnreachableDatabaseReachesTheGuardAsOnePlainAlert)
+{
+    script.refuseOpen = true;
+    const bool completed = guard::run([] { dbModule::Get_Recordset("exec x", true); });
+    EXPECT_FALSE(completed);
+    ASSERT_EQ(screen.alerts.size(), 1);
+    EXPECT_TRUE(screen.alerts[0].startsWith("The laboratory database cannot be reached."));
+    EXPECT_TRUE(screen.alerts[0].contains("Server does not exist or access denied."));
+    EXPECT_FALSE(screen.alerts[0].contains("Scripted"));  // no connection string shown
+}
+
+}  // namespace
