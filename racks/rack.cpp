@@ -1,7 +1,5 @@
 #include "racks/rack.h"
-#include "records/prtCount.h"
-#include "records/weights.h"
-#include "screening/screen.h"
+#include "records/recordFactory.h"
 #include "station/commonModule.h"
 #include "db/dbModule.h"
 #include "station/employee.h"
@@ -54,20 +52,6 @@ qint16 placeOf(const Recordset& rs)
     return qint16(place);
 }
 
-// A whole number, as the values that go into a statement without quotes
-// must be.
-std::unique_ptr<SampleRecord> recordForStation(const QString& station)
-{
-    if (station == QLatin1String("PC") || station == QLatin1String("PARTICLE COUNT"))
-        return std::make_unique<PrtCount>();
-    if (station == QLatin1String("SCREENING") || station == QLatin1String("SCREEN") ||
-        station == QLatin1String("SPAT") || station == QLatin1String("VISUAL"))
-        return std::make_unique<Screen>();
-    if (station == QLatin1String("SCALE") || station == QLatin1String("WEIGH"))
-        return std::make_unique<Weights>();
-    return nullptr;
-}
-
 std::unique_ptr<Rack> theRack;
 
 }  // namespace
@@ -76,7 +60,7 @@ std::unique_ptr<Rack> theRack;
 
 Screen* RackPositions::screen() const
 {
-    return dynamic_cast<Screen*>(Rec.get());
+    return records::asScreen(Rec.get());
 }
 
 RackPositions& RackPositionList::Item(int k)
@@ -177,11 +161,7 @@ void Rack::Rack_Set(const Recordset* rRS, qint16 vPosition)
     position->Picture_Required = pictureRequired;
     position->TargetWeight = targetWeight;
 
-    position->Rec = recordForStation(Curr_Employee().Station);
-    if (auto* screen = dynamic_cast<Screen*>(position->Rec.get())) {
-        screen->Lab_Number = position->Sample_Desc;
-        screen->Picture_Taken = screen->Are_Pictures_Taken();
-    }
+    position->Rec = records::recordForStation(Curr_Employee().Station, position->Sample_Desc);
     if (SampleRecord* rec = position->Rec.get()) {
         rec->Lab_Id = labId;
         rec->Lab_Code = recLabCode;
