@@ -183,7 +183,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
                         QStringLiteral("@rack_desc = '") + commonModule::Double_Quotes(sId) + QStringLiteral("', ") +
                         QStringLiteral("@test_group = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(sTestGroup)) +
                         QStringLiteral("'");
-    if (Curr_Employee().Station == QLatin1String("SCALE"))
+    if (Curr_Employee().stationKind() == StationKind::Scale)
         statement += QStringLiteral(", @weight_required = 1, @showWeighed = 0 ");
     if (commonModule::Debug_Mode)
         statement += QStringLiteral(", @test = 'Y'");
@@ -373,7 +373,7 @@ Recordset Rack::Get_Rack_Priority(const QString& sLabCode, const QString& sTestG
         statement += QStringLiteral(", '") + commonModule::Double_Quotes(sTestGroup) + QStringLiteral("' ");
     statement += QStringLiteral(", 0");
     statement += QStringLiteral(", 0");
-    if (Curr_Employee().Station == QLatin1String("SCALE"))
+    if (Curr_Employee().stationKind() == StationKind::Scale)
         statement += QStringLiteral(", 1, 0 ");
     statement += QStringLiteral(", 0");
     return dbModule::Get_Recordset(statement, true);
@@ -392,13 +392,19 @@ Recordset Rack::Get_Samples(const QString& sTestGroup, const QString& sPriority)
     else
         statement += QStringLiteral(", @priority = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(sPriority)) +
                      QStringLiteral("'");
-    const QString& station = employee.Station;
-    if (station == QLatin1String("SCALE"))
+    switch (employee.stationKind()) {
+    case StationKind::Scale:
         statement += QStringLiteral(", @weight_required = 1, @isWeighed = 0 ");
-    else if (station == QLatin1String("SPAT"))
+        break;
+    case StationKind::Spat:
         statement += QStringLiteral(", @spat = -1, @visual = null ");
-    else if (station == QLatin1String("VISUAL"))
+        break;
+    case StationKind::Visual:
         statement += QStringLiteral(", @spat = null, @visual = -1 ");
+        break;
+    default:
+        break;
+    }
     statement += commonModule::Debug_Mode ? QStringLiteral(", @test = 'Y'")
                                           : QStringLiteral(", @test = 'N'");
     return dbModule::Get_Recordset(statement, true);

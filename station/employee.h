@@ -2,6 +2,7 @@
 // The logged-in technician.  One record for the whole process, reached
 // through Curr_Employee(); the password check fills it.
 #include "db/recordset.h"
+#include "station/stationKind.h"
 #include <QString>
 #include <QVariant>
 
@@ -12,6 +13,8 @@ public:
     // Station kind chosen at start; the test screen writes it.  Neither the
     // login nor the reset touches it.
     QString Station;
+    // What the program does by station asks this, never the text.
+    StationKind stationKind() const { return stationKindOf(Station); }
     QString Last_Name;
     QString First_Name;
     bool isAdmin = false;

@@ -576,17 +576,15 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
         return;
     }
     const QString state = shownStatus == QLatin1String("DONE") ? QStringLiteral("done") : QStringLiteral("ready");
-    const QString station = Curr_Employee().Station;
-    static const QStringList screeningStations = {QStringLiteral("SCREENING"), QStringLiteral("SCREEN"),
-                                                  QStringLiteral("SPAT"), QStringLiteral("VISUAL")};
-    if (!screeningStations.contains(station))
+    const StationKind station = Curr_Employee().stationKind();
+    if (!isScreening(station))
         return;
     const char* marks[] = {"screen", "water", "capture"};
     for (int k = 0; k < 3; ++k) {
         icons[k]->setProperty("Tag", state);
         setPicture(icons[k], Form_Test::statusPicture(QString::fromLatin1(marks[k]), state == QLatin1String("done") ? 0 : 1));
     }
-    const bool spat = station == QLatin1String("SPAT");
+    const bool spat = station == StationKind::Spat;
     QString component;
     step([&] { component = Form_Test::instance().Sample_Component_String(int(Index) + 1); });
     icons[0]->setVisible(component != QLatin1String("ENG") && !spat);
@@ -865,7 +863,7 @@ void Form_Rack::lbl_sample_Click(qint16& Index)
     // highlight and show its lab number white on white.
     if (Curr_Pos == -1 && lit_ != -1)
         Rack_Pos_DeActivate(lit_);
-    StatusKept kept(Curr_Employee().Station == QLatin1String("VISUAL")
+    StatusKept kept(Curr_Employee().stationKind() == StationKind::Visual
                         ? QStringLiteral("RETRIEVING SCREEN IMAGES")
                         : QStringLiteral("RETRIEVING SAMPLE TESTING DETAILS"));
     Rack& rack = Curr_Rack();

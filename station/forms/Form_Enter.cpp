@@ -1,6 +1,7 @@
 #include "station/forms/Form_Enter.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/stationKind.h"
 #include <QCloseEvent>
 #include <QPushButton>
 
@@ -37,7 +38,7 @@ void Form_Enter::unload()
         return;
     // The camera set-up dialog goes with the chooser once the visual station
     // was taken (its cameras are released with it).
-    if (loaded->action == QLatin1String("VISUAL") && cameraSetup().unload)
+    if (stationKindOf(loaded->action) == StationKind::Visual && cameraSetup().unload)
         cameraSetup().unload();
     delete loaded;
     loaded = nullptr;
@@ -93,13 +94,13 @@ void Form_Enter::cmd_screen_Click(int index)
     if (index < 0 || index > 2)
         return;
     const QString tag = cmd_screen[index]->property("Tag").toString();
-    if (tag != QLatin1String("VISUAL")) {
+    if (stationKindOf(tag) != StationKind::Visual) {
         action = tag;
         done(QDialog::Accepted);
         return;
     }
     if (runCameraSetup() != QLatin1String("EXIT")) {
-        action = QStringLiteral("VISUAL");
+        action = stationCode(StationKind::Visual);
         done(QDialog::Accepted);
     }
     // "Cancel" in the camera set-up: the chooser stays open for another choice.

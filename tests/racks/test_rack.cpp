@@ -546,6 +546,8 @@ TEST_F(RackTest, PriorityQueryTexts)
         {"VISUAL", " LAB1 ", "", "labrack.dbo.get_rack_priority 'LAB1' , null, 0, 0, 0"},
         {"SCALE", "LAB1", "KF", "labrack.dbo.get_rack_priority 'LAB1' , 'KF' , 0, 0, 1, 0 , 0"},
         {"SPAT", "L'1", " SPAT", "labrack.dbo.get_rack_priority 'L''1' , ' SPAT' , 0, 0, 0"},
+        // Only "SCALE" asks for weighed racks; the other weighing code does not.
+        {"WEIGH", "LAB1", "KF", "labrack.dbo.get_rack_priority 'LAB1' , 'KF' , 0, 0, 0"},
     };
     answer(Recordset({"PRIORITY"}, {{"RUSH"}}));
     for (const Case& c : cases) {
@@ -585,6 +587,14 @@ TEST_F(RackTest, OutstandingRackQueryTexts)
         {"PC", false, "PrtCount", "it's",
          "labrack.dbo.outstanding_racks  @lab_code = 'LAB1' , @test_group = 'PrtCount' , "
          "@priority = 'it''s', @test = 'N'"},
+        // Neither the second weighing code nor the general screening codes
+        // add a clause of their own.
+        {"WEIGH", false, "KF", "",
+         "labrack.dbo.outstanding_racks  @lab_code = 'LAB1' , @test_group = 'KF' , @priority = null, @test = 'N'"},
+        {"SCREENING", false, "VISUAL", "",
+         "labrack.dbo.outstanding_racks  @lab_code = 'LAB1' , @test_group = 'VISUAL' , @priority = null, @test = 'N'"},
+        {"visual", false, "VISUAL", "",
+         "labrack.dbo.outstanding_racks  @lab_code = 'LAB1' , @test_group = 'VISUAL' , @priority = null, @test = 'N'"},
     };
     answer(Recordset({"RACK_DESC", "RACK_ID"}, {}));
     for (const Case& c : cases) {
