@@ -1,36 +1,27 @@
 #include "screening/forms/Form_Test.h"
+#include "db/dbConnection.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/rack.h"
+#include "screening/forms/cameraGroup.h"
+#include "screening/forms/ratingPanel.h"
+#include "screening/forms/statusMarks.h"
+#include "screening/forms/testLayout.h"
+#include "screening/forms/thumbnails.h"
 #include "screening/screen.h"
+#include "station/commonModule.h"
+#include "station/employee.h"
 #include "station/forms/Form_Header.h"
 #include "station/forms/Form_Login.h"
-#include "station/commonModule.h"
-#include "db/dbConnection.h"
 #include "station/forms/clickLabel.h"
-#include "station/employee.h"
 #include "station/forms/formatLabel.h"
 #include "station/forms/pictures.h"
-#include "station/forms/twips.h"
+#include "station/guard.h"
 #include <QCheckBox>
-#include <QGuiApplication>
+#include <QFrame>
 #include <QPainter>
-#include <QScreen>
+#include <QPushButton>
 
 using namespace commonModule;
-
-namespace {
-// Design places of the panel's controls that the layout beside the rack
-// screen reads (twips).
-constexpr int WinOpt0_Top = 1260;
-constexpr int WinOpt0_Width = 4185;
-constexpr int SetNormal1_Top = 180;
-
-QRect screenGeometry()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
-}
-}  // namespace
 
 Form_Test* Form_Test::the_ = nullptr;
 
@@ -60,10 +51,49 @@ QString Form_Test::statusPicture(const QString& mark, int item)
 Form_Test::Form_Test() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_Test"));
+    layout_ = std::make_unique<TestLayout>(*this);
+    testControls::TwipsPlaces& places = layout_->places();
+
     chk_debug = new QCheckBox(QStringLiteral("debug"), this);
     chk_debug->setObjectName(QStringLiteral("chk_debug"));
     chk_debug->setChecked(false);
     chk_debug->hide();
+
+    Frame2 = new QFrame(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    places.design(Frame2, 4470, 9000, 6375, 5625);
+    Frame2->hide();
+
+    static const char* const panels[3] = {"panel_screening.svg", "panel_water.svg", "panel_camera.svg"};
+    static const QSize panelSizes[3] = {QSize(279, 291), QSize(279, 99), QSize(279, 306)};
+    static constexpr int panelPlaces[3][4] = {{90, 1260, 4185, 4365}, {90, 5820, 4185, 1485}, {2460, 300, 4185, 4590}};
+    for (int i = 0; i < 3; ++i) {
+        img_win_opt[i] = testControls::image(i == 2 ? Frame2 : static_cast<QWidget*>(this),
+                                             QStringLiteral("img_win_opt_%1").arg(i), panelSizes[i]);
+        testControls::setPicture(img_win_opt[i], testControls::resource(QString::fromLatin1(panels[i])));
+        places.design(img_win_opt[i], panelPlaces[i][0], panelPlaces[i][1], panelPlaces[i][2], panelPlaces[i][3]);
+        img_win_opt[i]->hide();
+        img_win_opt[i]->lower();
+    }
+
+    cmd_AddVisual = new QPushButton(QStringLiteral("ADD VISUAL TEST"), this);
+    cmd_AddVisual->setObjectName(QStringLiteral("cmd_AddVisual"));
+    {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPointSizeF(8.25);
+        font.setBold(true);
+        cmd_AddVisual->setFont(font);
+    }
+    places.design(cmd_AddVisual, 120, 7320, 4095, 975);
+    cmd_AddVisual->hide();
+    connect(cmd_AddVisual, &QPushButton::clicked, this, [this] { guard::run([this] { cmd_AddVisual_Click(); }); });
+
+    rating_ = std::make_unique<RatingPanel>(*this, places);
+    marks_ = std::make_unique<StatusMarks>(*this, Frame2, places);
+    camera_ = std::make_unique<CameraGroup>(*this, Frame2, places);
+    thumbnails_ = std::make_unique<Thumbnails>(*this, places);
+    places.apply();
+
     const QSize mark(32, 26);
     for (int item = 0; item < 2; ++item) {
         img_screen[item] = pictures::render(statusPicture(QStringLiteral("screen"), item), mark);
@@ -87,72 +117,54 @@ void Form_Test::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, stripes);
 }
 
+// ---------------------------------------------------------------- start
+
 void Form_Test::Form_Load()
 {
-    // The station chosen at start, before the rack screen starts: the rack
-    // chooses the sample record class from it.
+    // 1. The camera group's design distances, before anything moves.
+    const testControls::TwipsPlaces& places = layout_->places();
+    const double cameraTop = places.at(img_win_opt[2]).top;
+    vStatus_Offset = places.at(marks_->img_status[2]).top - cameraTop;
+    iCamera_Offset = int(cameraTop - places.at(marks_->lbl_Status[2]).top);
+    vPicOpt_Offset = places.at(camera_->img_picOpt[1]).top - cameraTop;
+    iCapture_Offset = int(places.at(camera_->lbl_Capture).top - cameraTop);
+    // 2.
+    bClearing_Panel = true;
+    bFull_Layout = true;
+    // 3. The station chosen at start, before the rack screen starts: the
+    // rack chooses the sample record class from it.
     Curr_Employee().Station = Form_Login::instance().UserStation;
     Form_Header::instance().showStation();
+    // 4. The rack queries read it while the rack screen starts.
     Debug_Mode = chk_debug->isChecked();
-    // First use of the rack screen: it starts here.
+    // 5. First use of the rack screen: it starts here, and lays this panel
+    // out empty and in full.
     Form_Rack::instance().Save_bttn_toggle(false);
+    // 6.
+    rating_->clearValues();
+    // 7.
+    bClearing_Panel = false;
+    bFull_Layout = false;
+    // 8. The picture dialog is the camera side's; it prepares itself when
+    // it is installed.
 }
 
 void Form_Test::Init()
 {
     update();
+    camera_->lbl_SwapView->clear();
+    camera_->lbl_Capture->clear();
     Resize_Interface();
+    Set_Panel_State(QStringLiteral("idle"));
 }
 
-void Form_Test::Resize_Interface()
+void Form_Test::Set_Default_Cameras()
 {
-    Form_Rack& rack = Form_Rack::instance();
-    Form_Header& header = Form_Header::instance();
-    const int py = twips::perPixelY(), px = twips::perPixelX();
-    const QRect screen = screenGeometry();
-    const int headerTop = twips::fromPixelsY(header.y());
-    const int headerHeight = twips::fromPixelsY(header.height());
-    const int mainPanelLeft = header.shp_mainPanel ? twips::fromPixelsX(header.shp_mainPanel->x()) : 0;
-
-    move(x(), 0);
-    rack.setTwipsTop(headerHeight - py);
-    rack.Resize_Rack(0, WinOpt0_Top - (int(rack.layout().rackPanel.top) + rack.twipsTop()));
-    move(twips::toPixelsX(Test_Panel_Left), y());
-    setGeometry(x(), y(), screen.width() - x(), screen.height());
-    header.Resize_Panel(twips::fromPixelsX(x()) + WinOpt0_Width - mainPanelLeft);
-    rackDrawing::RackLayout& l = rack.layout();
-    l.exit.top = l.rackPanel.bottom() + 2 * l.exitLabel.height;
-    l.exit.left = l.rackPanel.left;
-    l.exitLabel.top = l.exit.top - 10 * py;
-    l.exitLabel.left = l.exit.left - 10 * px;
-    rack.applyLayout();
-    rack.setTwipsHeight(twips::fromPixelsY(screen.height()));
-    move(x(), twips::toPixelsY(headerTop + headerHeight));
-    move(twips::toPixelsX(twips::fromPixelsX(rack.x()) + int(l.rackPanel.right()) + 10 * px), y());
-    rack.Resize_Rack(0, 2 * int(l.priority.height));
-    rack.resize(rack.width(), height());
-    Align_With_Rack();
-    header.Resize_Panel(twips::fromPixelsX(screen.width()) - 2 * mainPanelLeft);
+    iCameraColor = 0;
+    iCameraBottom = 1;
 }
 
-void Form_Test::Align_With_Rack()
-{
-    Form_Rack& rack = Form_Rack::instance();
-    rackDrawing::RackLayout& l = rack.layout();
-    rack.setTwipsTop(twips::fromPixelsY(y()));
-    l.save.top = SetNormal1_Top;
-    l.save.left = l.rackPanel.right() - l.save.width;
-    rack.img_save->show();
-    l.exitLabel.top = l.rackPanel.bottom() + 10 * twips::perPixelY();
-    l.exitLabel.width = l.exit.width;
-    l.exitLabel.height = l.exit.height;
-    l.exitLabel.left = l.exit.left;
-    rack.lbl_exit->show();
-    l.exit.left = l.exitLabel.left;
-    l.exit.top = l.exitLabel.top;
-    rack.img_Exit->show();
-    rack.applyLayout();
-}
+void Form_Test::Empty_Sub() {}
 
 void Form_Test::User_Login() {}
 void Form_Test::ReActivate() {}
@@ -161,25 +173,77 @@ void Form_Test::After_Login() {}
 void Form_Test::User_Logout() {}
 void Form_Test::Nav_Start() {}
 
-void Form_Test::Nav_End() { Curr_Pos = -1; }
+void Form_Test::Nav_End()
+{
+    Curr_Pos = -1;
+    bClearing_Panel = true;
+    Layout_Panel();
+    bClearing_Panel = false;
+}
 
-void Form_Test::Rack_OnClick() {}
+void Form_Test::Rack_OnClick()
+{
+    Show_Rating_Choices(false, false);
+    Set_Panel_State(QStringLiteral("idle"));
+    thumbnails_->hide();
+}
 
-void Form_Test::Quick_Hide() {}
+void Form_Test::Quick_Hide()
+{
+    Show_Rating_Choices(false, false);
+    thumbnails_->hide();
+}
 
 bool Form_Test::Process_Sample(qint16 Index, const QVariant& sSampleID, const QString& sStatus)
 {
+    Q_UNUSED(sSampleID);
     if (sStatus.isEmpty())
         return false;
-    if (Curr_Pos != -1)
+    if (Curr_Pos == -1) {
+        Index = Curr_Pos;
+    } else {
         Form_Rack::instance().lbl_status_update();
+        Quick_Show(Index);
+    }
     Form_Rack::instance().Save_bttn_toggle(true);
+    Show_Rating_Choices(false, false);
+    Layout_Panel();
     return true;
 }
 
-void Form_Test::Quick_Show(qint16& Index) {}
+void Form_Test::Quick_Show(qint16& Index)
+{
+    Set_Panel_State(QStringLiteral("off"));
+    Screen* rec = RatingPanel::currentRecord();
+    if (!rec)
+        return;
+    const QString station = Curr_Employee().Station;
+    Form_Rack& rack = Form_Rack::instance();
+    if (rec->isProcessed && !rec->wasViewed) {
+        rec->Get_Current_Results();
+        if (rec->status_Image >= 0 || !rack.img_sample_status_picture[Index]->isVisibleTo(&rack))
+            img_status_update(2);
+        if (station == QLatin1String("VISUAL") && rec->status_Visual >= 0)
+            img_status_update(0);
+        if (station == QLatin1String("SPAT") && rec->status_Spat >= 0)
+            img_status_update(1);
+    }
+    Hide_Rating_Panel();
+    for (int i = 0; i < RatingPanel::Rows; ++i)
+        rating_->setValue(i, rec->Get_Rating_String(testControls::tag(rating_->img_opt[i])));
+    marks_->copyFromRack(Index);
+    marks_->img_status[2]->setVisible(station != QLatin1String("SPAT") &&
+                                      rack.img_sample_status_picture[Index]->isVisibleTo(&rack));
+    Load_Pictures();
+    Hide_Rating_Panel();
+}
 
-bool Form_Test::Rack_Refresh(bool bIsStartUp) { return true; }
+bool Form_Test::Rack_Refresh(bool bIsStartUp)
+{
+    Q_UNUSED(bIsStartUp);
+    rating_->clearValues();
+    return true;
+}
 
 QString Form_Test::Sample_Component_String(const QVariant& Index)
 {
@@ -193,6 +257,8 @@ QString Form_Test::Sample_Component_String(const QVariant& Index)
         return QString();
     }
 }
+
+// ---------------------------------------------------------------- saving
 
 int Form_Test::Save_Results()
 {
@@ -248,7 +314,75 @@ bool Form_Test::AllSaved()
     return true;
 }
 
+void Form_Test::On_AfterSave() { Set_Panel_State(QStringLiteral("idle")); }
+
+void Form_Test::cmd_AddVisual_Click() {}
+
+// ---------------------------------------------------------------- rating panel
+
+void Form_Test::img_opt_Click(qint16 Index) { rating_->img_opt_Click(Index); }
+void Form_Test::lbl_Scrn_Value_Click(qint16 Index) { img_opt_Click(Index); }
+void Form_Test::lbl_rating_desc_Click(qint16 Index) { Set_Rating(Index); }
+void Form_Test::img_rating_Click(qint16 Index) { Set_Rating(Index); }
+
+void Form_Test::lbl_Scrn_Value_Change(qint16 Index)
+{
+    Q_UNUSED(Index);
+    if (!bClearing_Panel)
+        Form_Rack::instance().lbl_status_update();
+}
+
+void Form_Test::img_setNormal_Click(qint16 Index) { rating_->img_setNormal_Click(Index); }
+
+void Form_Test::lbl_Status_Click(qint16 Index)
+{
+    if (Index >= 0 && Index <= 2)
+        img_status_update(Index);
+}
+
 void Form_Test::Set_Panel_State(const QString& sState)
 {
-    Q_UNUSED(sState);
+    if (sState != QLatin1String("on") && sState != QLatin1String("idle") && sState != QLatin1String("off"))
+        return;
+    rating_->setRowsState(sState);
+    const QString station = Curr_Employee().Station;
+    if (station == QLatin1String("VISUAL") || station == QLatin1String("SCREENING"))
+        camera_->setState(sState == QLatin1String("off") ? 1 : sState == QLatin1String("idle") ? 0 : 2);
+    rating_->setNormalButtons(sState == QLatin1String("off"));
+    marks_->setPanelState(sState);
 }
+
+void Form_Test::Show_Rating_Choices(bool bShow, bool bForce) { rating_->Show_Rating_Choices(bShow, bForce); }
+void Form_Test::Select_Field(qint16 row) { rating_->Select_Field(row); }
+void Form_Test::Load_Rating_Choices(const QString& sField, qint16 row) { rating_->Load_Rating_Choices(sField, row); }
+void Form_Test::Hide_Rating_Panel() { rating_->Hide_Rating_Panel(); }
+void Form_Test::Set_Rating(qint16 Index) { rating_->Set_Rating(Index); }
+
+// ---------------------------------------------------------------- status marks and thumbnails
+
+void Form_Test::img_status_update(qint16 Index) { marks_->img_status_update(Index); }
+
+QString Form_Test::get_picture_fileName(const QString& sType, const QString& sLabNumber)
+{
+    return Thumbnails::get_picture_fileName(sType, sLabNumber);
+}
+
+void Form_Test::lbl_Capture_Click()
+{
+    if (Curr_Pos != -1 && Confirm_Capture())
+        Mark_Pictures_Done();
+}
+
+void Form_Test::Mark_Pictures_Done() { marks_->markPicturesDone(); }
+void Form_Test::img_color_Click() { Retake_Pictures(); }
+void Form_Test::img_bottom_Click() { Retake_Pictures(); }
+void Form_Test::lbl_SwapView_Click() {}
+void Form_Test::Load_Pictures() { thumbnails_->Load_Pictures(); }
+void Form_Test::Retake_Pictures() { thumbnails_->Retake_Pictures(); }
+bool Form_Test::Confirm_Capture() { return true; }
+
+// ---------------------------------------------------------------- layout
+
+void Form_Test::Resize_Interface() { layout_->Resize_Interface(); }
+void Form_Test::Layout_Panel() { layout_->Layout_Panel(); }
+void Form_Test::Align_With_Rack() { layout_->Align_With_Rack(); }
