@@ -16,6 +16,7 @@
 #include "station/forms/formatLabel.h"
 #include "station/forms/pictures.h"
 #include "station/guard.h"
+#include "station/stationKind.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QPainter>
@@ -215,24 +216,24 @@ void Form_Test::Quick_Show(qint16& Index)
 {
     Set_Panel_State(QStringLiteral("off"));
     Screen* rec = RatingPanel::currentRecord();
-    if (!rec)
+    if (!rec || Index < 0 || Index >= 20)
         return;
-    const QString station = Curr_Employee().Station;
+    const StationKind station = stationKindOf(Curr_Employee().Station);
     Form_Rack& rack = Form_Rack::instance();
     if (rec->isProcessed && !rec->wasViewed) {
         rec->Get_Current_Results();
         if (rec->status_Image >= 0 || !rack.img_sample_status_picture[Index]->isVisibleTo(&rack))
             img_status_update(2);
-        if (station == QLatin1String("VISUAL") && rec->status_Visual >= 0)
+        if (station == StationKind::Visual && rec->status_Visual >= 0)
             img_status_update(0);
-        if (station == QLatin1String("SPAT") && rec->status_Spat >= 0)
+        if (station == StationKind::Spat && rec->status_Spat >= 0)
             img_status_update(1);
     }
     Hide_Rating_Panel();
     for (int i = 0; i < RatingPanel::Rows; ++i)
         rating_->setValue(i, rec->Get_Rating_String(testControls::tag(rating_->img_opt[i])));
     marks_->copyFromRack(Index);
-    marks_->img_status[2]->setVisible(station != QLatin1String("SPAT") &&
+    marks_->img_status[2]->setVisible(station != StationKind::Spat &&
                                       rack.img_sample_status_picture[Index]->isVisibleTo(&rack));
     Load_Pictures();
     Hide_Rating_Panel();
@@ -345,8 +346,8 @@ void Form_Test::Set_Panel_State(const QString& sState)
     if (sState != QLatin1String("on") && sState != QLatin1String("idle") && sState != QLatin1String("off"))
         return;
     rating_->setRowsState(sState);
-    const QString station = Curr_Employee().Station;
-    if (station == QLatin1String("VISUAL") || station == QLatin1String("SCREENING"))
+    const StationKind station = stationKindOf(Curr_Employee().Station);
+    if (station == StationKind::Visual || station == StationKind::Screening)
         camera_->setState(sState == QLatin1String("off") ? 1 : sState == QLatin1String("idle") ? 0 : 2);
     rating_->setNormalButtons(sState == QLatin1String("off"));
     marks_->setPanelState(sState);

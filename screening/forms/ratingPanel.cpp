@@ -8,6 +8,7 @@
 #include "station/forms/clickLabel.h"
 #include "station/forms/formatLabel.h"
 #include "station/guard.h"
+#include "station/stationKind.h"
 #include "station/forms/twips.h"
 #include <QFrame>
 #include <QPalette>
@@ -292,11 +293,11 @@ void RatingPanel::setRowsState(const QString& sState)
 void RatingPanel::setNormalButtons(bool active)
 {
     const int k = active ? 1 : 0;
-    const QString station = Curr_Employee().Station;
-    if (station == QLatin1String("VISUAL") || station == QLatin1String("SCREENING")) {
+    const StationKind station = stationKindOf(Curr_Employee().Station);
+    if (station == StationKind::Visual || station == StationKind::Screening) {
         setPicture(img_setNormal[0], allNormalVisual(k));
         setPicture(img_setNormal[1], allNormalSpat(k));
     }
-    if (station == QLatin1String("SPAT") || station == QLatin1String("SCREENING"))
+    if (station == StationKind::Spat || station == StationKind::Screening)
         setPicture(img_setNormal[1], allNormalSpat(k));
 }

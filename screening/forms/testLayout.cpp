@@ -11,6 +11,7 @@
 #include "station/forms/clickLabel.h"
 #include "station/forms/formatLabel.h"
 #include "station/forms/twips.h"
+#include "station/stationKind.h"
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPushButton>
@@ -169,8 +170,8 @@ void TestLayout::Layout_Panel()
     }
 
     // Stage 3.
-    const QString station = Curr_Employee().Station;
-    if (station == QLatin1String("SCREENING")) {
+    const StationKind station = stationKindOf(Curr_Employee().Station);
+    if (station == StationKind::Screening) {
         if (full) {
             cameraButtons();
             P.of(r.img_setNormal[0]).left = P.at(f.img_win_opt[2]).left + 5 * px;
@@ -188,7 +189,7 @@ void TestLayout::Layout_Panel()
                  m.lbl_Status[2], f.img_win_opt[1], r.img_opt[8], r.img_opt[9], r.lbl_Scrn_Value[8],
                  r.lbl_Scrn_Value[9], m.img_status[1], m.lbl_Status[1]})
             w->setVisible(S);
-    } else if (station == QLatin1String("SPAT")) {
+    } else if (station == StationKind::Spat) {
         if (full) {
             auto& water = P.of(f.img_win_opt[1]);
             water.top = P.at(f.img_win_opt[0]).top;
@@ -221,7 +222,7 @@ void TestLayout::Layout_Panel()
                 r.lbl_Scrn_Value[i]->setVisible(S);
             }
         }
-    } else if (station == QLatin1String("VISUAL")) {
+    } else if (station == StationKind::Visual) {
         if (full) {
             auto& camera = P.of(f.img_win_opt[2]);
             camera.top = P.at(f.img_win_opt[1]).top;
