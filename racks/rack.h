@@ -5,6 +5,7 @@
 // their priorities and the lab-number search.
 #include "records/sampleRecord.h"
 #include "db/recordset.h"
+#include "racks/softwareSettings.h"
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -34,16 +35,6 @@ public:
     explicit RackStatusError(const QString& message)
         : std::runtime_error(message.toStdString()), text(message) {}
     QString text;
-};
-
-// One settings row of a named software (the software-settings loader).
-class Settings {
-public:
-    QVariant FormObj;
-    QString Type_;
-    QString Description;
-    QVariant Value;
-    QString Setting;
 };
 
 // One position of the rack.
@@ -151,6 +142,19 @@ public:
     // positions, the header from the first row.  Throws RackLoadError when
     // the statement failed or its first row could not be read.
     void Rack_Load(const QString& sId, const QString& sTestGroup);
+
+    // The software-settings loader (racks/softwareSettings.cpp).
+    // softWare_id = the id of the software named softWare_Name, Null when
+    // the name is empty or not known (nothing is sent for an empty name).
+    void Get_SoftwareId();
+    // The settings rows of softWare_Name, ordered by setting name; a
+    // never-opened recordset, with nothing sent, when the software has no
+    // id that is a whole number.
+    Recordset Software_GetSettings();
+    // Rebuilds Settings from the rows of softWare_Name, keyed by setting
+    // name without blanks; rows without a name are passed over, and of two
+    // rows with one name the first stays.  An empty name only empties it.
+    void Load_Software_settings();
 
 private:
     StatusOutcome statusOutcome_ = StatusOutcome::NotSent;
