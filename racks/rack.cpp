@@ -161,7 +161,7 @@ void Rack::Rack_Set(const Recordset* rRS, qint16 vPosition)
     position->Picture_Required = pictureRequired;
     position->TargetWeight = targetWeight;
 
-    position->Rec = records::recordForStation(Curr_Employee().Station, position->Sample_Desc);
+    position->Rec = records::recordForStation(Curr_Employee().stationKind(), position->Sample_Desc);
     if (SampleRecord* rec = position->Rec.get()) {
         rec->Lab_Id = labId;
         rec->Lab_Code = recLabCode;

@@ -5,12 +5,11 @@
 
 namespace records {
 
-std::unique_ptr<SampleRecord> recordForStation(const QString& station, const QString& labNumber)
+std::unique_ptr<SampleRecord> recordForStation(StationKind station, const QString& labNumber)
 {
-    if (station == QLatin1String("PC") || station == QLatin1String("PARTICLE COUNT"))
+    if (isParticleCount(station))
         return std::make_unique<PrtCount>();
-    if (station == QLatin1String("SCREENING") || station == QLatin1String("SCREEN") ||
-        station == QLatin1String("SPAT") || station == QLatin1String("VISUAL")) {
+    if (isScreening(station)) {
         auto screen = std::make_unique<Screen>();
         // Also for an empty position, whose lab number is empty: the
         // picture check then looks for files without a name.
@@ -18,7 +17,7 @@ std::unique_ptr<SampleRecord> recordForStation(const QString& station, const QSt
         screen->Picture_Taken = screen->Are_Pictures_Taken();
         return screen;
     }
-    if (station == QLatin1String("SCALE") || station == QLatin1String("WEIGH"))
+    if (isWeighing(station))
         return std::make_unique<Weights>();
     return nullptr;
 }
