@@ -4,6 +4,7 @@
 // rows.
 #include "records/batch.h"
 #include "recordsFixture.h"
+#include "support/scriptedConnection.h"
 
 namespace {
 
@@ -288,5 +289,51 @@ TEST_F(BatchTest, DebugModeStillSendsTheBatchStatements)
     EXPECT_TRUE(batch.Del_Sample_Position(17, 1));
     EXPECT_EQ(sent().size(), 1);
 }
+
+// Answers the embedded database does not give: no row, or a Null ERROR.
+struct OddAnswer {
+    const char* name;
+    Recordset rows;
+};
+
+void PrintTo(const OddAnswer& c, std::ostream* os) { *os << c.name; }
+
+class OddAnswers : public BatchTest, public ::testing::WithParamInterface<OddAnswer> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BatchTest::SetUp());
+        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
+        dbModule::Connection_String = "Driver={Scripted};Database=x";
+        script.steps = {{true, {}, GetParam().rows}};
+    }
+    void TearDown() override
+    {
+        db::unregisterDriver("Scripted");
+        BatchTest::TearDown();
+    }
+    ConnectionScript script;
+};
+
+TEST_P(OddAnswers, GiveNoSuccess)
+{
+    threeRows();
+    EXPECT_FALSE(batch.Del_Sample_Position(17, 3));
+    EXPECT_FALSE(batch.Set_Batch_Closed(17, "KF.txt"));
+    EXPECT_FALSE(batch.Save_Batch(QVariant(), QVariant(), "KF01", "KF"));
+    EXPECT_TRUE(batch.Batch_Id.isNull());
+    EXPECT_FALSE(batch.Set_BatchFile_Location("KF01", "KF"));
+    EXPECT_EQ(batch.Export_Dir, "");
+    EXPECT_EQ(script.executed.size(), 4);
+}
+
+const OddAnswer oddAnswers[] = {
+    {"NoRow", Recordset({"ERROR", "MESSAGE", "BATCH_ID", "BATCH_NAME", "BATCHFILE_LOCATION"}, {})},
+    {"NullValues", Recordset({"ERROR", "MESSAGE", "BATCH_ID", "BATCH_NAME", "BATCHFILE_LOCATION"},
+                             {{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Batch, OddAnswers, ::testing::ValuesIn(oddAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
