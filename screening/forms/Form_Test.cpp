@@ -200,15 +200,17 @@ bool Form_Test::Process_Sample(qint16 Index, const QVariant& sSampleID, const QS
     Q_UNUSED(sSampleID);
     if (sStatus.isEmpty())
         return false;
-    if (Curr_Pos == -1) {
-        Index = Curr_Pos;
-    } else {
+    if (Curr_Pos != -1) {
         Form_Rack::instance().lbl_status_update();
-        Quick_Show(Index);
+        qint16 shown = Index;
+        Quick_Show(shown);
     }
     Form_Rack::instance().Save_bttn_toggle(true);
     Show_Rating_Choices(false, false);
-    Layout_Panel();
+    // Laid out for the position clicked, which the rack screen makes current
+    // next: what shows (the add-visual button, the camera group) is that
+    // sample's, not the one left.
+    layout_->Layout_Panel(Index);
     return true;
 }
 
@@ -385,5 +387,5 @@ bool Form_Test::Confirm_Capture() { return true; }
 // ---------------------------------------------------------------- layout
 
 void Form_Test::Resize_Interface() { layout_->Resize_Interface(); }
-void Form_Test::Layout_Panel() { layout_->Layout_Panel(); }
+void Form_Test::Layout_Panel() { layout_->Layout_Panel(Curr_Pos); }
 void Form_Test::Align_With_Rack() { layout_->Align_With_Rack(); }

@@ -53,7 +53,7 @@ void TestLayout::Resize_Interface()
     l.exitLabel.left = l.exit.left - 10 * px;
     rack.applyLayout();
     rack.setTwipsHeight(twips::fromPixelsY(screen.height()));
-    Layout_Panel();
+    Layout_Panel(Curr_Pos);
     test.move(test.x(), twips::toPixelsY(headerTop + headerHeight));
     // The test screen now starts under the header bar: it ends at the
     // screen's bottom, and so does the rack screen that takes its height.
@@ -84,7 +84,7 @@ void TestLayout::Align_With_Rack()
     rack.applyLayout();
 }
 
-void TestLayout::Layout_Panel()
+void TestLayout::Layout_Panel(int position)
 {
     Form_Test& f = form_;
     RatingPanel& r = f.rating();
@@ -97,7 +97,7 @@ void TestLayout::Layout_Panel()
     const bool S = !f.bClearing_Panel;
 
     // Stage 1.
-    const bool engine = f.Sample_Component_String(int(Curr_Pos) + 1) == QLatin1String("ENG");
+    const bool engine = f.Sample_Component_String(position + 1) == QLatin1String("ENG");
     const bool SnotEng = S && !engine;
     if (full) {
         P.of(r.img_setNormal[0]).top = 180;
@@ -205,8 +205,8 @@ void TestLayout::Layout_Panel()
         }
         for (QWidget* w : std::initializer_list<QWidget*>{f.img_win_opt[1], m.lbl_Status[1], m.img_status[1]})
             w->setVisible(S);
-        if (Curr_Pos != -1)
-            f.cmd_AddVisual->setVisible(!Curr_Rack().Pos(Curr_Pos + 1).Picture_Required);
+        if (position != -1)
+            f.cmd_AddVisual->setVisible(!Curr_Rack().Pos(position + 1).Picture_Required);
         for (QWidget* w : std::initializer_list<QWidget*>{f.img_win_opt[2], c.lbl_Capture, c.lbl_SwapView,
                                                           c.img_picOpt[1], c.img_picOpt[0], f.img_win_opt[0],
                                                           m.lbl_Status[0], m.img_status[0]})

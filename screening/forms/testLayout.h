@@ -16,7 +16,9 @@ public:
     const testControls::TwipsPlaces& places() const { return places_; }
 
     void Resize_Interface();
-    void Layout_Panel();
+    // Lays the panel out for `position` (0-based, -1 for none): its
+    // component and its picture requirement decide what shows.
+    void Layout_Panel(int position);
     void Align_With_Rack();
 
 private:
