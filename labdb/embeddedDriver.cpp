@@ -91,10 +91,10 @@ private:
             return {true, Recordset(answer.rows.columns, answer.rows.rows)};
         }
         if (statement.sql.returnsRows) {
-            detail::Rows rows = db_->query(statement.sql.sql, statement.sql.values);
+            detail::Rows rows = db_->queryProgram(statement.sql.sql, statement.sql.values);
             return {true, Recordset(rows.columns, rows.rows)};
         }
-        db_->execute(statement.sql.sql, statement.sql.values);
+        db_->executeProgram(statement.sql.sql, statement.sql.values);
         return {true, Recordset()};
     }
 

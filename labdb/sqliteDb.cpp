@@ -322,9 +322,28 @@ void Db::bindAll(sqlite3_stmt* stmt, const QVariantList& values)
         bindValue(stmt, i + 1, values[i]);
 }
 
+bool isProgramFunction(QStringView name)
+{
+    // LIKE is a function to SQLite.
+    static const QStringList functions = {
+        QStringLiteral("count"), QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("sum"),
+        QStringLiteral("avg"), QStringLiteral("upper"), QStringLiteral("lower"), QStringLiteral("ltrim"),
+        QStringLiteral("rtrim"), QStringLiteral("abs"), QStringLiteral("round"), QStringLiteral("coalesce"),
+        QStringLiteral("like"), QStringLiteral("charindex"), QStringLiteral("isnumeric"),
+        QStringLiteral("get_batchfile_directory")};
+    for (const QString& f : functions)
+        if (name.compare(f, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 Rows Db::query(const QString& sql, const QVariantList& values)
 {
-    sqlite3_stmt* stmt = prepare(sql);
+    return readRows(prepare(sql), values);
+}
+
+Rows Db::readRows(sqlite3_stmt* stmt, const QVariantList& values)
+{
     bindAll(stmt, values);
     Rows rows = readAll(stmt);
     sqlite3_reset(stmt);
@@ -333,7 +352,81 @@ Rows Db::query(const QString& sql, const QVariantList& values)
 
 qint64 Db::execute(const QString& sql, const QVariantList& values)
 {
-    sqlite3_stmt* stmt = prepare(sql);
+    return runToEnd(prepare(sql), values);
+}
+
+Rows Db::queryProgram(const QString& sql, const QVariantList& values)
+{
+    return readRows(prepareProgram(sql), values);
+}
+
+qint64 Db::executeProgram(const QString& sql, const QVariantList& values)
+{
+    return runToEnd(prepareProgram(sql), values);
+}
+
+namespace {
+
+// What a program statement may touch, and the first thing it was refused.
+struct ProgramGuard {
+    const QStringList* ownObjects = nullptr;
+    QString refusal;
+};
+
+int guardProgram(void* context, int action, const char* a, const char* b, const char*, const char*)
+{
+    auto* guard = static_cast<ProgramGuard*>(context);
+    auto refuse = [guard](const QString& message) {
+        if (guard->refusal.isEmpty())
+            guard->refusal = message;
+        return SQLITE_DENY;
+    };
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+    case SQLITE_UPDATE:
+        if (a && guard->ownObjects->contains(QString::fromUtf8(a), Qt::CaseInsensitive))
+            return SQLITE_OK;
+        return refuse(QStringLiteral("Invalid object name '%1'.").arg(QString::fromUtf8(a ? a : "")));
+    case SQLITE_FUNCTION:
+        if (b && isProgramFunction(QString::fromUtf8(b)))
+            return SQLITE_OK;
+        return refuse(QStringLiteral("'%1' is not a recognized built-in function name.").arg(QString::fromUtf8(b ? b : "")));
+    default:
+        return refuse(QStringLiteral("Incorrect syntax near '%1'.").arg(QString::fromUtf8(a ? a : "")));
+    }
+}
+
+}  // namespace
+
+sqlite3_stmt* Db::prepareProgram(const QString& sql)
+{
+    auto it = cache_.constFind(sql);
+    if (it != cache_.constEnd())
+        return prepare(sql);   // it passed the guard when it was prepared
+    if (ownObjects_.isEmpty()) {
+        const Rows objects = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        for (const auto& row : objects.rows)
+            ownObjects_ << row.value(0).toString();
+    }
+    ProgramGuard guard{&ownObjects_, QString()};
+    sqlite3_set_authorizer(db_, guardProgram, &guard);
+    try {
+        sqlite3_stmt* stmt = prepare(sql);
+        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        return stmt;
+    } catch (const SqlError&) {
+        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        if (!guard.refusal.isEmpty())
+            throw SqlError(guard.refusal);
+        throw;
+    }
+}
+
+qint64 Db::runToEnd(sqlite3_stmt* stmt, const QVariantList& values)
+{
     bindAll(stmt, values);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -49,16 +49,26 @@ public:
     // The first column of the first row, null when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     qint64 lastInsertId() const;
+    // The same for a statement the program sent: it may read and change only
+    // the laboratory's own tables and views and call only the functions the
+    // program's statements use.  SQLite's own tables, table-valued functions,
+    // pragmas and functions are refused with the server's error (SqlError).
+    Rows queryProgram(const QString& sql, const QVariantList& values);
+    qint64 executeProgram(const QString& sql, const QVariantList& values);
 
     bool checkedSchema = false;
     int generation = 0;   // of the pool's file when opened
 
 private:
     sqlite3_stmt* prepare(const QString& sql);
+    sqlite3_stmt* prepareProgram(const QString& sql);
+    Rows readRows(sqlite3_stmt* stmt, const QVariantList& values);
+    qint64 runToEnd(sqlite3_stmt* stmt, const QVariantList& values);
     void bindAll(sqlite3_stmt* stmt, const QVariantList& values);
     sqlite3* db_ = nullptr;
     QString file_;
     QHash<QString, sqlite3_stmt*> cache_;
+    QStringList ownObjects_;   // the laboratory's tables and views, read once
 };
 
 // Binds one value; a QDateTime goes in as 'yyyy-MM-dd HH:mm:ss' text.
@@ -80,6 +90,10 @@ QString poolKey(const QString& file);
 
 // The schema of an empty database.
 extern const char* const SchemaSql;
+
+// Whether a program statement may call the function: the ones its statements
+// use, none of SQLite's own.
+bool isProgramFunction(QStringView name);
 
 // Salted password hashes.
 QString hashPassword(const QString& password);

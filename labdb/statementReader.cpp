@@ -1,4 +1,5 @@
 #include "labdb/statementReader.h"
+#include "labdb/sqliteDb.h"
 #include <QHash>
 #include <deque>
 
@@ -343,6 +344,9 @@ public:
                     sql += QStringLiteral("NULL");
                 else if (!isAllowedWord(t.text))
                     throw StatementError(near(t.text));
+                else if (isPunct(t_[i_ + 1], "(") && !isWord(t_[i_ + 2], "nolock") && !isKeyword(t.text)
+                         && !isProgramFunction(t.text))
+                    throw StatementError(QStringLiteral("'%1' is not a recognized built-in function name.").arg(t.text));
                 else
                     sql += t.text;
                 ++i_;
@@ -381,11 +385,9 @@ private:
         t_ = moved;
     }
 
-    // Words of the statements that may pass to SQLite; anything else (pragma,
-    // attach, insert ...) is refused.
-    static bool isAllowedWord(QStringView word)
+    static const QStringList& keywords()
     {
-        static const QStringList keywords = {
+        static const QStringList words = {
             QStringLiteral("select"), QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("and"),
             QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("is"), QStringLiteral("null"),
             QStringLiteral("in"), QStringLiteral("distinct"), QStringLiteral("union"), QStringLiteral("all"),
@@ -395,13 +397,22 @@ private:
             QStringLiteral("on"), QStringLiteral("group"), QStringLiteral("having"), QStringLiteral("exists"),
             QStringLiteral("case"), QStringLiteral("when"), QStringLiteral("then"), QStringLiteral("else"),
             QStringLiteral("end")};
+        return words;
+    }
+
+    static bool isKeyword(QStringView word) { return keywords().contains(word, Qt::CaseInsensitive); }
+
+    // Words of the statements that may pass to SQLite; anything else (pragma,
+    // attach, insert ...) is refused.
+    static bool isAllowedWord(QStringView word)
+    {
         static const QStringList refused = {
             QStringLiteral("pragma"), QStringLiteral("attach"), QStringLiteral("detach"), QStringLiteral("insert"),
             QStringLiteral("delete"), QStringLiteral("drop"), QStringLiteral("create"), QStringLiteral("alter"),
             QStringLiteral("replace"), QStringLiteral("vacuum"), QStringLiteral("returning"), QStringLiteral("with"),
             QStringLiteral("values"), QStringLiteral("into"), QStringLiteral("sqlite_master"),
             QStringLiteral("sqlite_schema"), QStringLiteral("load_extension")};
-        if (keywords.contains(word, Qt::CaseInsensitive))
+        if (isKeyword(word))
             return true;
         return !refused.contains(word, Qt::CaseInsensitive);
     }

@@ -40,12 +40,6 @@ void setTextColor(QWidget* label, RgbColor color)
     label->setPalette(palette);
 }
 
-RgbColor textColor(const QWidget* label)
-{
-    const QColor c = label->palette().color(QPalette::WindowText);
-    return {std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())};
-}
-
 // The caption of a cell label keeps its line break as the design has it
 // (carriage return and line feed); the label shows it as one line break.
 void setCaption(QLabel* label, const QString& caption)

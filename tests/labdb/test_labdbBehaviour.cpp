@@ -378,3 +378,55 @@ TEST_F(LabFixture, AReplacedDatabaseFileIsNotServedByAnOldConnection)
 }
 
 }  // namespace
+
+namespace {
+
+// A statement that reaches SQLite's own tables or functions by a way the
+// statement reader lets through (brackets, table-valued functions, a bare
+// function call) is refused like an unknown object or function.
+struct ForeignCase {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+const ForeignCase foreignCases[] = {
+    {"BracketedSchemaTable", "select * from sop.dbo.documents, [sqlite_master]", "Invalid object name 'sqlite_master'."},
+    {"SchemaTableInASubQuery", "select * from sop.dbo.documents where DOC_ID in (select name from [sqlite_schema])",
+     "Invalid object name 'sqlite_schema'."},
+    {"SchemaTableInAnUpdate", "update lab.dbo.testgroup_kf set weight = (select sql from [sqlite_master])",
+     "Invalid object name 'sqlite_master'."},
+    {"TableValuedPragma", "select * from sop.dbo.documents, pragma_table_info('sample')",
+     "'pragma_table_info' is not a recognized built-in function name."},
+    {"TableValuedJson", "select * from sop.dbo.documents, json_each('[1]')", "'json_each' is not a recognized built-in function name."},
+    {"VersionFunction", "select sqlite_version()", "'sqlite_version' is not a recognized built-in function name."},
+    {"FunctionInACondition", "select * from sop.dbo.documents where typeof(DOC_ID) = 'text'",
+     "'typeof' is not a recognized built-in function name."},
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignObjectTest : public LabFixture, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignObjectTest, IsRefusedWithTheServersError)
+{
+    const ForeignCase& c = GetParam();
+    auto connection = db::createConnection(dbModule::Connection_String);
+    connection->open(dbModule::Connection_String);
+    EXPECT_FALSE(connection->execute(c.text).ok);
+    ASSERT_EQ(connection->errors().size(), 1);
+    EXPECT_EQ(connection->errors()[0].number, labdb::CommandErrorNumber);
+    EXPECT_TRUE(connection->errors()[0].description.endsWith(QLatin1String(c.error)))
+        << connection->errors()[0].description.toStdString();
+
+    EXPECT_FALSE(dbModule::Get_Recordset(c.text, true).isOpen());
+    // The laboratory's own objects are still served on the same handle.
+    EXPECT_EQ(dbModule::Get_Recordset(tgrpQuery(123456), true).rowCount(), 1);
+    EXPECT_TRUE(dbModule::Get_Recordset("select * from sop.dbo.documents (nolock) where charindex('VISUAL;', Test_Group) > 0", true)
+                    .isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteOwn, ForeignObjectTest, ::testing::ValuesIn(foreignCases),
+                         [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

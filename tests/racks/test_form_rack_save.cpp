@@ -156,9 +156,11 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         const QString labNumber = QString("%1").arg(c.labId, 8, 10, QChar('0'));
         ASSERT_EQ(screen.alerts.size(), 1);
         EXPECT_TRUE(screen.alerts.first().contains(labNumber)) << screen.alerts.first().toStdString();
-        for (const char* other : {"00000101", "00000103", "00000104"})
-            if (labNumber != other)
+        for (const char* other : {"00000101", "00000103", "00000104"}) {
+            if (labNumber != other) {
                 EXPECT_FALSE(screen.alerts.first().contains(other)) << other;
+            }
+        }
         EXPECT_EQ(Form_Test::instance().Failed_Lab_Numbers, QStringList{labNumber});
         EXPECT_FALSE(Results_Saved);
 
