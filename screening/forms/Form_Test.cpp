@@ -18,6 +18,7 @@
 #include "station/guard.h"
 #include "station/stationKind.h"
 #include <QCheckBox>
+#include <exception>
 #include <QFrame>
 #include <QPainter>
 #include <QPushButton>
@@ -222,14 +223,22 @@ void Form_Test::Quick_Show(qint16& Index)
         return;
     const StationKind station = stationKindOf(Curr_Employee().Station);
     Form_Rack& rack = Form_Rack::instance();
+    // A database that cannot be reached while the stored results are read
+    // is told once, after the sample is shown from memory: the technician
+    // keeps seeing, and can go on rating, what is held.
+    std::exception_ptr failure;
     if (rec->isProcessed && !rec->wasViewed) {
-        rec->Get_Current_Results();
-        if (rec->status_Image >= 0 || !rack.img_sample_status_picture[Index]->isVisibleTo(&rack))
-            img_status_update(2);
-        if (station == StationKind::Visual && rec->status_Visual >= 0)
-            img_status_update(0);
-        if (station == StationKind::Spat && rec->status_Spat >= 0)
-            img_status_update(1);
+        try {
+            rec->Get_Current_Results();
+            if (rec->status_Image >= 0 || !rack.img_sample_status_picture[Index]->isVisibleTo(&rack))
+                img_status_update(2);
+            if (station == StationKind::Visual && rec->status_Visual >= 0)
+                img_status_update(0);
+            if (station == StationKind::Spat && rec->status_Spat >= 0)
+                img_status_update(1);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     Hide_Rating_Panel();
     for (int i = 0; i < RatingPanel::Rows; ++i)
@@ -239,6 +248,8 @@ void Form_Test::Quick_Show(qint16& Index)
                                       rack.img_sample_status_picture[Index]->isVisibleTo(&rack));
     Load_Pictures();
     Hide_Rating_Panel();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool Form_Test::Rack_Refresh(bool bIsStartUp)

@@ -2,6 +2,7 @@
 // choice stores, the row pictures, the panel's states and the all-normal
 // buttons.
 #include "station/forms/formatLabel.h"
+#include "station/guard.h"
 #include "testScreenFixture.h"
 #include <gtest/gtest.h>
 
@@ -283,4 +284,31 @@ TEST_F(TestScreenTest, AllNormalWithoutAnOpenPositionOrForAnotherButtonDoesNothi
     test.img_setNormal_Click(0);
     EXPECT_TRUE(rec.White_Metal.isEmpty());
     EXPECT_FALSE(rec.Edited);
+}
+
+TEST_F(TestScreenTest, AnUnreachableDatabaseWhileShowingIsToldOnceAndTheRatingsStayShown)
+{
+    addSample(1, "VISUAL");
+    Form_Test& test = start("VISUAL");
+    open(0);
+    test.img_setNormal_Click(0);
+    test.img_opt_Click(3);
+    test.lbl_rating_desc_Click(4);
+    Screen& rec = *current();
+    ASSERT_TRUE(rec.isProcessed);
+    ASSERT_EQ(rec.Silt, "MODER");
+    screen.alerts.clear();
+
+    labdb::Faults::failNextOpen(1);
+    qint16 position = 0;
+    EXPECT_FALSE(guard::run([&] { test.Quick_Show(position); }));
+    EXPECT_EQ(screen.alerts.size(), 1);
+    EXPECT_EQ(Curr_Pos, 0);
+    EXPECT_EQ(rec.Silt, "MODER");
+    EXPECT_EQ(test.rating().lbl_Scrn_Value[3]->text(), "MODER");
+    EXPECT_EQ(test.rating().lbl_Scrn_Value[0]->text(), "NONE");
+    // The panel goes on working.
+    test.img_opt_Click(3);
+    test.lbl_rating_desc_Click(6);
+    EXPECT_EQ(rec.Silt, "HEAVY");
 }

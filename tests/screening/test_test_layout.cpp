@@ -219,3 +219,17 @@ TEST_F(TestScreenTest, TheScreensFitTheScreenBesideEachOther)
     // The header's panel keeps the same margin on both sides.
     EXPECT_EQ(header.shp_mainPanel->width(), screen.width() - 2 * header.shp_mainPanel->x());
 }
+
+TEST_F(TestScreenTest, AddVisualFollowsTheSampleOpenedNotTheOneLeft)
+{
+    addSample(1, "SPAT", "HYD", true);
+    addSample(2, "SPAT", "HYD", false);
+    Form_Test& test = start("SPAT");
+    open(0);
+    EXPECT_FALSE(shows(test.cmd_AddVisual));
+    open(1);
+    EXPECT_EQ(Curr_Pos, 1);
+    EXPECT_TRUE(shows(test.cmd_AddVisual));
+    open(0);
+    EXPECT_FALSE(shows(test.cmd_AddVisual));
+}
