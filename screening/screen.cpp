@@ -3,6 +3,7 @@
 #include "db/dbModule.h"
 #include "station/employee.h"
 #include "station/installSettings.h"
+#include "station/stationKind.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -199,10 +200,11 @@ bool Screen::wasVisualProcessed() const
 bool Screen::wasProcessed()
 {
     const QString station = Curr_Employee().Station;
+    const StationKind kind = stationKindOf(station);
     bool result = false;
-    if (station == QLatin1String("SPAT"))
+    if (kind == StationKind::Spat)
         result = wasSpatProcessed();
-    else if (station == QLatin1String("VISUAL"))
+    else if (kind == StationKind::Visual)
         result = wasVisualProcessed();
     else if (station.isEmpty())
         result = wasSpatProcessed() && wasVisualProcessed();
@@ -325,7 +327,7 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
                     QStringLiteral("@testgrp = '") + commonModule::Double_Quotes(Station) + QStringLiteral("', ") +
                     QStringLiteral("@testAction = '") + commonModule::Double_Quotes(commonModule::Trim_Blanks(Test_Action)) +
                     QStringLiteral("'");
-    } else if (Station == QLatin1String("SPAT")) {
+    } else if (stationKindOf(Station) == StationKind::Spat) {
         groupStatus = Get_Field_Status(QStringLiteral("SPAT"));
         const QString completed =
             groupStatus == QLatin1String("0") ? QStringLiteral("'Y'") : QStringLiteral("'N'");

@@ -51,6 +51,10 @@ const PlaceCase Places[] = {
     {"water_mark_label", "SPAT", [](Form_Test& t) { return t.marks().lbl_Status[1]; }, 3600, 1140},
     {"all_normal_water", "SPAT", [](Form_Test& t) { return t.rating().img_setNormal[1]; }, 90, 180},
     {"add_visual", "SPAT", [](Form_Test& t) { return t.cmd_AddVisual; }, 90, 2893.5},
+    {"all_normal_visual", "SCREENING", [](Form_Test& t) { return t.rating().img_setNormal[0]; }, 165, 180},
+    {"all_normal_water", "SCREENING", [](Form_Test& t) { return t.rating().img_setNormal[1]; }, 2205, 180},
+    {"water_panel", "SCREENING", [](Form_Test& t) { return t.img_win_opt[1]; }, 90, 5820},
+    {"row_8", "SCREENING", [](Form_Test& t) { return row(t, 8); }, 180, 6290},
 };
 
 class PanelPlaces : public TestScreenTest, public ::testing::WithParamInterface<PlaceCase> {};
@@ -94,6 +98,7 @@ const ShownCase Shown[] = {
     {"visual_with_pictures", "VISUAL", true, true, false, true, false, true, false, false},
     {"water_without_pictures", "SPAT", false, false, true, false, true, false, true, true},
     {"water_needing_pictures", "SPAT", true, false, true, false, true, false, true, false},
+    {"screening", "SCREENING", false, true, true, true, true, true, true, false},
 };
 
 class PanelShown : public TestScreenTest, public ::testing::WithParamInterface<ShownCase> {};
