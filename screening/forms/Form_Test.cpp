@@ -86,6 +86,10 @@ Form_Test::Form_Test() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
         font.setBold(true);
         cmd_AddVisual->setFont(font);
     }
+    // Drawn like the bench's other buttons: navy face, amber edge.
+    cmd_AddVisual->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #17314a; color: #ffffff; border: 2px solid #e9b019; border-radius: 6px; }"
+        "QPushButton:pressed { background: #e9b019; color: #17314a; }"));
     places.design(cmd_AddVisual, 120, 7320, 4095, 975);
     cmd_AddVisual->hide();
     connect(cmd_AddVisual, &QPushButton::clicked, this, [this] { guard::run([this] { cmd_AddVisual_Click(); }); });
