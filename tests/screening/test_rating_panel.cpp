@@ -312,3 +312,22 @@ TEST_F(TestScreenTest, AnUnreachableDatabaseWhileShowingIsToldOnceAndTheRatingsS
     test.lbl_rating_desc_Click(6);
     EXPECT_EQ(rec.Silt, "HEAVY");
 }
+
+TEST_F(TestScreenTest, EachPositionShowsItsOwnRatingsAndAnUnfinishedOneIsShownFromMemory)
+{
+    addSample(1, "VISUAL");
+    addSample(2, "VISUAL");
+    Form_Test& test = start("VISUAL");
+    open(0);
+    test.img_opt_Click(3);
+    test.lbl_rating_desc_Click(4);
+    open(1);
+    EXPECT_EQ(Curr_Pos, 1);
+    EXPECT_TRUE(test.rating().lbl_Scrn_Value[3]->text().isEmpty());
+    labdb::clearStatementLog();
+    open(0);
+    EXPECT_EQ(test.rating().lbl_Scrn_Value[3]->text(), "MODER");
+    EXPECT_TRUE(test.rating().lbl_Scrn_Value[0]->text().isEmpty());
+    for (const QString& statement : labdb::statementLog())
+        EXPECT_FALSE(statement.contains("tgrp_query")) << statement.toStdString();
+}
