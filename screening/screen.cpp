@@ -396,9 +396,8 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
         Status = QStringLiteral("DONE");
     // The station's own group, once complete, finishes the sample here
     // whatever the database says; the picture status does not enter this.
-    if (Station == QLatin1String("SPAT") && groupStatus == QLatin1String("0"))
-        Status = QStringLiteral("DONE");
-    else if (Station == QLatin1String("VISUAL") && groupStatus == QLatin1String("0"))
+    const StationKind kind = stationKindOf(Station);
+    if ((kind == StationKind::Spat || kind == StationKind::Visual) && groupStatus == QLatin1String("0"))
         Status = QStringLiteral("DONE");
     rs.close();
 
