@@ -2,6 +2,7 @@
 // start at each station, which of them show, and the three forms fitted on
 // the screen.
 #include "station/forms/Form_Header.h"
+#include "station/forms/formatLabel.h"
 #include "station/forms/twips.h"
 #include "testScreenFixture.h"
 #include <QGuiApplication>
@@ -237,4 +238,27 @@ TEST_F(TestScreenTest, AddVisualFollowsTheSampleOpenedNotTheOneLeft)
     EXPECT_TRUE(shows(test.cmd_AddVisual));
     open(0);
     EXPECT_FALSE(shows(test.cmd_AddVisual));
+}
+
+TEST_F(TestScreenTest, StartTakesTheChosenStationLeavesDebugOffAndTheValuesEmpty)
+{
+    addSample(1, "SPAT");
+    Debug_Mode = true;
+    Form_Test& test = start("SPAT");
+    EXPECT_EQ(Curr_Employee().Station, "SPAT");
+    EXPECT_FALSE(Debug_Mode);
+    EXPECT_FALSE(test.bClearing_Panel);
+    EXPECT_FALSE(test.bFull_Layout);
+    // The rack screen started inside the load and took the rack.
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    for (ClickLabel* value : test.rating().lbl_Scrn_Value) {
+        EXPECT_TRUE(value->text().isEmpty());
+        EXPECT_EQ(value->font().family(), "Eurostile");
+        EXPECT_EQ(value->font().pointSize(), 10);
+        EXPECT_TRUE(value->font().bold());
+        EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(toQColor(Color_Amber)));
+    }
+    EXPECT_DOUBLE_EQ(test.vPicOpt_Offset, 300);
+    EXPECT_DOUBLE_EQ(test.vStatus_Offset, -105);
+    EXPECT_EQ(test.iCamera_Offset, 300);
 }
