@@ -45,10 +45,14 @@ void Open_ISO_Document(const QString& testGroup)
             // The browser gets the address as one argument: no shell, no
             // command line to split, so nothing in the address can change
             // what is started.
-            if (starter())
-                starter()(browser, {address});
-            else
-                QProcess::startDetached(browser, {address});
+            const bool started = starter() ? starter()(browser, {address})
+                                           : QProcess::startDetached(browser, {address});
+            // A browser that is missing or cannot run would otherwise leave
+            // the technician clicking an icon that does nothing.
+            if (!started)
+                commonModule::Show_Alert(
+                    QStringLiteral("The work instruction could not be opened: the web browser \"%1\" could not be started.")
+                        .arg(browser));
         }
     }
     rs.close();

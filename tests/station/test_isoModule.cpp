@@ -105,4 +105,14 @@ TEST_F(IsoTest, FailedQueryIsAnErrorForTheCaller)
     EXPECT_TRUE(started.empty());
 }
 
+TEST_F(IsoTest, BrowserThatCannotBeStartedIsToldOnceNamingIt)
+{
+    // The real starter, with a browser that is not installed.
+    isoModule::setProgramStarter({});
+    documents({{"WI-12", "pdf", "SPAT;"}});
+    isoModule::Open_ISO_Document("SPAT");
+    EXPECT_EQ(screen.alerts, QStringList{"The work instruction could not be opened: the web browser "
+                                         "\"/opt/browser/bin/browser\" could not be started."});
+}
+
 }  // namespace
