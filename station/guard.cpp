@@ -25,10 +25,22 @@ QString describe(std::exception_ptr failure)
     }
 }
 
+namespace {
+int unreachableCount = 0;
+}
+
 void report(std::exception_ptr failure)
 {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::ConnectionError&) {
+        ++unreachableCount;
+    } catch (...) {
+    }
     commonModule::Show_Alert(describe(failure));
 }
+
+int unreachableReports() { return unreachableCount; }
 
 bool run(const std::function<void()>& handler)
 {

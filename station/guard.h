@@ -15,5 +15,8 @@ QString describe(std::exception_ptr failure);
 void report(std::exception_ptr failure);
 // Runs `handler`; a failure it lets through is reported.  Returns false then.
 bool run(const std::function<void()>& handler);
+// How many times an unreachable database has been reported so far, so that
+// one action that meets it twice tells the technician once.
+int unreachableReports();
 
 }  // namespace guard

@@ -9,6 +9,7 @@
 #include "station/forms/clickLabel.h"
 #include "station/employee.h"
 #include "station/forms/formatLabel.h"
+#include "db/dbConnection.h"
 #include "station/guard.h"
 #include "station/installSettings.h"
 #include "station/forms/pictures.h"
@@ -631,6 +632,7 @@ void Form_Rack::bttn_Nav_Click(qint16& Index)
     // taken again below.
     const QString heldId = Rack_Refused ? QString() : Curr_Rack().Rack_id;
     const int loadsBefore = loads_;
+    const int unreachableBefore = guard::unreachableReports();
     // Leaving the rack gives it back first.  When that cannot be done it is
     // not known who holds the rack, so the bench stays on it.
     const bool released = guard::run([&] {
@@ -644,8 +646,18 @@ void Form_Rack::bttn_Nav_Click(qint16& Index)
         }
         // The technician stays on the old rack (Cancel, a failed save, no
         // rack chosen): hold it again, as it is still the one on screen.
-        if (!heldId.isEmpty() && loads_ == loadsBefore && Curr_Rack().Rack_id == heldId)
-            guard::run([this] { acquireRack(); });
+        // The chooser may just have told that the database cannot be
+        // reached; the same news a second time would only be noise.
+        if (!heldId.isEmpty() && loads_ == loadsBefore && Curr_Rack().Rack_id == heldId) {
+            try {
+                acquireRack();
+            } catch (const db::ConnectionError&) {
+                if (guard::unreachableReports() == unreachableBefore)
+                    guard::report(std::current_exception());
+            } catch (...) {
+                guard::report(std::current_exception());
+            }
+        }
     }
     Set_Header_Status(QString());
     test.Nav_End();
