@@ -1,10 +1,12 @@
 // The whole road of a technician at each station kind, on the demo database:
-// station chooser, keypad login, the first rack, opening and rating samples,
-// saving, NEXT / PREV, a priority filter, a lab-number search, a lock with
-// another technician's login, and leaving through the exit label.  After each
+// station chooser, keypad login, the first rack, opening samples and rating
+// them on the test screen's panel, saving, NEXT / PREV, a priority filter, a
+// lab-number search, a lock with another technician's login, and leaving
+// through the exit label.  After each
 // step the database and the screens are compared with what the technician
 // did.
 #include "roadFixture.h"
+#include "screening/forms/ratingPanel.h"
 #include <QMap>
 
 using namespace road;
@@ -85,12 +87,20 @@ void expectCellsMatchDatabase(const QString& file, const QString& group)
     }
 }
 
-// Rates every visual field of the sample with its scale's code at `level`.
-void rateVisual(Screen& rec, qint16 level)
+// Rates the open sample on the test screen's rating panel: a click on the
+// row, then on the choice; choice i stands for code i of the row's scale.
+void rateOnPanel(int row, int choice)
 {
-    for (const char* field : {"WHITE METAL", "BABBITT", "PRECIPITATE", "SILT", "DEBRIS", "DIRT", "APPEARANCE", "ODOR"})
-        rec.Field_Value_Set(field, level);
-    rec.Edited = true;
+    RatingPanel& panel = Form_Test::instance().rating();
+    click(panel.img_opt[row]);
+    click(panel.img_rating[choice]);
+}
+
+// Rates every visual row (0 to 7) of the open sample with its code `level`.
+void rateVisual(int level)
+{
+    for (int row = 0; row < 8; ++row)
+        rateOnPanel(row, level);
 }
 
 QVariantMap resultOf(const QString& file, const QString& labId)
@@ -172,13 +182,15 @@ TEST_F(EndToEnd, VisualStationFromChooserToExit)
     // Rate it in full, then open the next one: the first cell's frame shows
     // its ratings complete (navy while the rack is being worked on).  The
     // second gets two ratings only.
-    rateVisual(record(a + 1), 2);
+    rateVisual(2);
     openCell(b);
     EXPECT_EQ(Curr_Pos, b);
     EXPECT_EQ(rack.shp_sample[a]->BorderColor, commonModule::Color_Navy);
     EXPECT_EQ(rack.shp_sample[a]->BackColor, RgbColor({44, 61, 77}));
-    record(b + 1).Field_Value_Set("SILT", 3);
-    record(b + 1).Field_Value_Set("ODOR", 2);
+    rateOnPanel(3, 3);  // silt
+    rateOnPanel(7, 2);  // odour
+    EXPECT_EQ(record(b + 1).Silt, "LTMOD");
+    EXPECT_TRUE(record(b + 1).Edited);
 
     // Save: the full rating completes the sample, the partial one is kept.
     click(rack.img_save);
@@ -204,7 +216,7 @@ TEST_F(EndToEnd, VisualStationFromChooserToExit)
     // After a save the bench takes the first outstanding rack, which still
     // is this one: given back and taken again.
     openCell(c);
-    rateVisual(record(c + 1), 0);
+    rateVisual(0);
     const QString idC = labIdOfCell(c);
     ASSERT_FALSE(rack.bttn_Nav[1]->isHidden());
     labdb::clearStatementLog();
@@ -280,7 +292,7 @@ TEST_F(EndToEnd, VisualStationFromChooserToExit)
     EXPECT_EQ(rack.shp_sample[open]->BackColor, commonModule::Color_White);
     openCell(open);
     EXPECT_EQ(Curr_Pos, open);
-    rateVisual(record(open + 1), 1);
+    rateVisual(1);
 
     // Lock: the working screens hide, nothing is saved or given back; Tom
     // logs in and finds the same rack, position and ratings.
@@ -336,10 +348,10 @@ TEST_F(EndToEnd, WaterStationFromChooserToExit)
     ASSERT_GE(ready.size(), 2);
     const int a = ready[0], b = ready[1];
     openCell(a);
-    record(a + 1).Field_Value_Set("H2O FREE", 0);
-    record(a + 1).Field_Value_Set("H2O EMUL", 3);
+    rateOnPanel(8, 0);  // free water
+    rateOnPanel(9, 3);  // emulsified water
     openCell(b);
-    record(b + 1).Field_Value_Set("H2O FREE", 6);
+    rateOnPanel(8, 6);
     click(rack.img_save);
     EXPECT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
     const QString idA = labIdOfCell(a), idB = labIdOfCell(b);
@@ -385,7 +397,7 @@ TEST_F(EndToEnd, WaterStationFromChooserToExit)
 
     // A rating left unsaved and the exit label answered "No": nothing is
     // stored, the rack is given back, the program ends.
-    record(open + 1).Field_Value_Set("H2O FREE", 4);
+    rateOnPanel(8, 4);
     const QString idOpen = labIdOfCell(open);
     answerQuestion("lbl_No");
     click(rack.lbl_exit);
