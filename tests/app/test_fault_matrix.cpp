@@ -235,15 +235,11 @@ protected:
             leaveChooserIfShown();
             click(rack.bttn_Nav[1]);
             break;
-        case Step::OpenProcessed: {
-            int done = -1;
-            for (int i = 0; i < 20 && done < 0; ++i)
-                if (position(i + 1).Status == "DONE")
-                    done = i;
-            ASSERT_GE(done, 0) << "the first rack has no processed sample";
-            openCell(done);
+        case Step::OpenProcessed:
+            // The sample rated in full is processed: opening it again reads
+            // its stored results.
+            openCell(ratings.first().item - 1);
             break;
-        }
         case Step::SaveVisual:
         case Step::SaveWater:
             click(rack.img_save);
@@ -283,10 +279,15 @@ TEST_P(FaultMatrix, NoCrashAtMostOneAlertNoRatingLostNoRackLeftHeld)
     ASSERT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
     ASSERT_NO_FATAL_FAILURE(rateTwo(water));
 
-    // The step under the fault.
+    // The step under the fault, which must reach its statement.
+    labdb::clearStatementLog();
     arm(cell);
     ASSERT_NO_FATAL_FAILURE(take(cell.step));
     dropPendingAnswers();
+    bool reached = Outage::down;
+    for (const QString& sent : labdb::statementLog())
+        reached = reached || sent.contains(statementOf(cell.step), Qt::CaseInsensitive);
+    EXPECT_TRUE(reached) << "the step never sent " << statementOf(cell.step).toStdString();
     EXPECT_LE(screen.alerts.size(), 1) << screen.alerts.join(" | ").toStdString();
     for (const Rating& r : ratings)
         EXPECT_TRUE(inMemory(r) || isStored(r)) << "lost: " << r.labId.toStdString() << " " << r.column.toStdString();
