@@ -43,12 +43,17 @@ qint16 requiredInt16(const Recordset& rs, const char* column)
 }
 
 // The place a row names, counted from 0 (POSITION counts from 1); a place
-// below the 16-bit range is an error, not a wrap to the top of it.
+// below the 16-bit range is an error, not a wrap to the top of it.  A place
+// beyond every place the answer could fill (20, and one more for each of its
+// rows) would cost thousands of empty positions for one bad row: such a row
+// takes the next free place, as a row placed at 0 or below does.
 qint16 placeOf(const Recordset& rs)
 {
     const int place = int(requiredInt16(rs, "POSITION")) - 1;
     if (place < -32768)
         throw ColumnError("POSITION is out of range");
+    if (place >= 20 + rs.rowCount())
+        return -1;
     return qint16(place);
 }
 

@@ -96,6 +96,9 @@ TEST_F(RackTest, RowsLandOnTheirPlacesOrTheNextFreeOne)
         {"negative", {4, -3}, 20, {{3, "500"}, {4, "501"}}},
         {"descending", {5, 3}, 20, {{4, "500"}, {5, "501"}}},
         {"beyond twenty", {1, 22}, 22, {{0, "500"}, {21, "501"}}},
+        // A place no answer of this size could reach builds no empty positions up to it.
+        {"far beyond the rack", {1, 32000}, 20, {{0, "500"}, {1, "501"}}},
+        {"first row far beyond the rack", {32000, 3}, 20, {{0, "500"}, {2, "501"}}},
         // One below the lowest place does not wrap to the highest.
         {"lowest 16-bit position", {1, -32768}, 20, {{0, "500"}, {1, "501"}}},
     };
