@@ -72,12 +72,6 @@ void bringToFront(QWidget* window)
         window->raise();
 }
 
-const QPixmap& stripes()
-{
-    static const QPixmap picture =
-        pictures::render(Picture_Prefix + QStringLiteral("rack_stripes.svg"), QSize(2000, 2000));
-    return picture;
-}
 
 }  // namespace
 
@@ -294,7 +288,8 @@ void Form_Rack::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), qc(Color_Slate));
-    painter.drawPixmap(0, 0, stripes());
+    pictures::paintRepeatingRows(painter, Picture_Prefix + QStringLiteral("rack_stripes.svg"), QSize(2000, 2000),
+                                 pictures::StripesPeriod);
 }
 
 void Form_Rack::showEvent(QShowEvent* event)

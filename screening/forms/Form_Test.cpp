@@ -118,9 +118,8 @@ void Form_Test::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(Color_Slate));
-    static const QPixmap stripes =
-        pictures::render(QStringLiteral(":/images/racks/rack_stripes.svg"), QSize(2000, 2000));
-    painter.drawPixmap(0, 0, stripes);
+    pictures::paintRepeatingRows(painter, QStringLiteral(":/images/racks/rack_stripes.svg"), QSize(2000, 2000),
+                                 pictures::StripesPeriod);
 }
 
 // ---------------------------------------------------------------- start
