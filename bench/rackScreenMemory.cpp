@@ -1,0 +1,92 @@
+// Peak memory of the program at the rack screen with a loaded rack, against a
+// bare Qt Widgets window of the same size made the same way.  Prints the
+// peak resident set (VmHWM) in MB once the window has been painted:
+//   rack-screen-memory            the rack screen on a fresh demo laboratory
+//   rack-screen-memory --bare     the bare window
+// Run each in its own process (bench/memory.sh runs both a few times).
+#include "labdb/demoData.h"
+#include "labdb/embeddedDriver.h"
+#include "racks/forms/Form_Rack.h"
+#include "screening/forms/Form_Test.h"
+#include "station/commonModule.h"
+#include "station/employee.h"
+#include "station/forms/Form_Header.h"
+#include "station/forms/Form_Login.h"
+#include "station/forms/formsUserInterface.h"
+#include "station/installSettings.h"
+#include "db/dbModule.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The state a login at the visual station leaves, then the working screens
+// as the program starts them after the first login.
+void showRackScreen(const QTemporaryDir& dir)
+{
+    const QString ini = dir.filePath(QStringLiteral("screening.ini"));
+    QFile file(ini);
+    file.open(QIODevice::WriteOnly);
+    file.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=" + dir.path().toUtf8() + "/\n");
+    file.close();
+    installSettings::useFile(ini);
+    labdb::registerEmbeddedDriver();
+    dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath(QStringLiteral("lab.sqlite")));
+    station::installFormsUserInterface();
+    commonModule::Init_Colors();
+    commonModule::Station_Kind = QStringLiteral("VISUAL");
+    Form_Login::instance().UserStation = QStringLiteral("VISUAL");
+    Employee& employee = Curr_Employee();
+    employee.Employee_Reset();
+    employee.Emp_Num = 1;
+    employee.Station = QStringLiteral("VISUAL");
+
+    Form_Test& test = Form_Test::instance();
+    test.show();
+    test.ReActivate();
+    Form_Header::instance().show();
+    Form_Rack::instance().show();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
+    QTemporaryDir dir;
+    QWidget window;
+    if (bare) {
+        window.resize(1920, 1080);
+        window.show();
+    } else {
+        showRackScreen(dir);
+    }
+    settle(500);
+    std::printf("%s peak resident set: %.1f MB\n", bare ? "bare window" : "rack screen", peakKilobytes() / 1024.0);
+    return 0;
+}
