@@ -38,7 +38,9 @@ QString Double_Quotes(const QString& text)
 
 bool Is_Whole_Number(const QString& text)
 {
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
+    // Anchored to the very end: "$" alone also matches before a final line
+    // break, which would let "77\n" into a statement.
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,18}")));
     return whole.match(text).hasMatch();
 }
 

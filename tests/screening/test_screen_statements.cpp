@@ -220,6 +220,7 @@ TEST_F(ScreenStatements, FailedSaveKeepsEverything)
         {"statement failed", "123456", 1234, true, true},
         {"lab id not a whole number", "123456; drop table sample", 1234, false, false},
         {"lab id with a decimal point", "123456.5", 1234, false, false},
+        {"lab id with a line break after it", "123456\n", 1234, false, false},
         {"employee number not a whole number", "123456", QString("1234 OR 1=1"), false, false},
         {"no employee number", "123456", QVariant(), false, false},
     };

@@ -81,9 +81,11 @@ TEST(StatementPieces, OnlyWholeNumbersMayGoIntoAStatementBare)
         {"", false}, {" 77", false}, {"77 ", false}, {"1.5", false}, {"1e3", false},
         {"77; drop table rack", false}, {"77 OR 1=1", false}, {"--1", false},
         {"1234567890123456789", false}, {"\xd9\xa3", false},
+        {"77\n", false}, {"77\r\n", false}, {"\n77", false}, {"77\n88", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Is_Whole_Number(QString::fromUtf8(c.text)), c.whole) << c.text;
+        EXPECT_EQ(Is_Whole_Number(QString::fromUtf8(c.text)), c.whole)
+            << QString::fromUtf8(c.text).toUtf8().toPercentEncoding().toStdString();
 }
 
 TEST(StatementPieces, BlanksAreTrimmedAndQuotesDoubled)
