@@ -54,6 +54,13 @@ struct CounterReset {
 
 Recordset Get_Recordset(const QString& statement, bool showErrors)
 {
+    int listedErrors = 0;
+    return Get_Recordset(statement, showErrors, listedErrors);
+}
+
+Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedErrors)
+{
+    listedErrors = 0;
     if (recordsetRetryCount == 0)
         recordsetRetryCount = 1;
     CounterReset reset{recordsetRetryCount};
@@ -61,13 +68,13 @@ Recordset Get_Recordset(const QString& statement, bool showErrors)
     auto connection = openConnection();
     db::ExecuteResult result = connection->execute(statement);
     if (result.ok) {
-        Report_ADO_Errors(*connection, showErrors);
+        listedErrors = Report_ADO_Errors(*connection, showErrors);
         return result.rows;
     }
     const bool timedOut = noteTimeouts(*connection, recordsetRetryCount);
     if (timedOut && recordsetRetryCount <= Max_Retries) {
         connection->close();
-        return Get_Recordset(statement, showErrors);
+        return Get_Recordset(statement, showErrors, listedErrors);
     }
     return Recordset();
 }

@@ -20,6 +20,10 @@ constexpr int Connection_Timeout = 300;   // seconds
 // Rows of the statement, or a never-opened recordset after a failure.
 // Throws db::ConnectionError when the connection cannot be opened.
 Recordset Get_Recordset(const QString& statement, bool showErrors);
+// The same, also telling how many errors (number other than 0) the
+// connection listed after the statement ran: rows may come back with an error
+// raised after them, and a caller that writes must not take them as success.
+Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedErrors);
 // True when the statement ran and listed no error with a number other than 0.
 // Throws db::ConnectionError when the connection cannot be opened.
 bool Execute_SQL(const QString& statement, bool showErrors);

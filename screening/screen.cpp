@@ -377,11 +377,13 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
     if (!commonModule::Is_Whole_Number(labId) || !commonModule::Is_Whole_Number(empNum))
         return false;
 
-    Recordset rs = dbModule::Get_Recordset(statement, true);
-    // Only an answer with the sample's status and priority shows that the
-    // save went through; otherwise the record stays as it was, still
-    // edited, and the rack screen names the sample as not saved.
-    if (!rs.isOpen() || rs.eof())
+    int listedErrors = 0;
+    Recordset rs = dbModule::Get_Recordset(statement, true, listedErrors);
+    // Only an answer with the sample's status and priority, and no error
+    // listed after it, shows that the save went through; otherwise the
+    // record stays as it was, still edited, and the rack screen names the
+    // sample as not saved.
+    if (listedErrors > 0 || !rs.isOpen() || rs.eof())
         return false;
     if (!rs.hasField(QStringLiteral("LAB_STATUS")) || !rs.hasField(QStringLiteral("SAMPLE_PRIORITY")))
         return false;

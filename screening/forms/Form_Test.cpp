@@ -7,6 +7,7 @@
 #include "screening/forms/statusMarks.h"
 #include "screening/forms/testLayout.h"
 #include "screening/forms/thumbnails.h"
+#include "screening/rackSave.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
 #include "station/employee.h"
@@ -281,55 +282,20 @@ int Form_Test::Save_Results()
 {
     Quick_Hide();
     Failed_Lab_Numbers.clear();
-    Rack& rack = Curr_Rack();
-    const Employee& employee = Curr_Employee();
     Form_Rack& rackScreen = Form_Rack::instance();
-    const int n = rack.Pos.Count();
-    int failures = 0;
-    bool unreachable = false;
-    for (int i = 1; i <= n; ++i) {
-        RackPositions& position = rack.Pos(i);
-        Screen* rec = position.screen();
-        bool saved = false;
-        // Once the database cannot be reached, the rest are not tried: each
-        // would wait for its own connection to fail.
-        if (rec && !unreachable) {
-            try {
-                saved = rec->Save_Screen(employee.Emp_Num, employee.Station);
-            } catch (const db::ConnectionError&) {
-                unreachable = true;
-            } catch (const std::exception&) {
-                saved = false;
-            }
-        }
-        if (saved) {
-            position.Status = rec->Status;
-            position.Priority = rec->Priority;
-        } else if (position.Lab_Id != QLatin1String("0")) {
-            ++failures;
-            const QString labNumber = position.Sample_Desc.trimmed();
-            Failed_Lab_Numbers << (labNumber.isEmpty() ? position.Lab_Id.trimmed() : labNumber);
-        }
-        rackScreen.Init_Rack_Position(qint16(i - 1));
-        if (i - 1 == Curr_Pos && position.Status == QLatin1String("DONE"))
-            Curr_Pos = -1;
-    }
-    if (failures == 0)
+    const RackSaveOutcome outcome = saveRackResults(
+        Curr_Rack(), Curr_Employee(), [&](qint16 place) { rackScreen.Init_Rack_Position(place); });
+    Failed_Lab_Numbers = outcome.failedLabNumbers;
+    // A finished sample is no longer current; one still outstanding stays.
+    if (Curr_Pos >= 0 && Curr_Pos < Curr_Rack().Pos.Count() &&
+        Curr_Rack().Pos(Curr_Pos + 1).Status == QLatin1String("DONE"))
+        Curr_Pos = -1;
+    if (outcome.failures == 0)
         Set_Panel_State(QStringLiteral("idle"));
-    return failures;
+    return outcome.failures;
 }
 
-bool Form_Test::AllSaved()
-{
-    for (const auto& position : Curr_Rack().Pos) {
-        const SampleRecord* rec = position->Rec.get();
-        const bool finished = rec && (rec->isEmpty || rec->Status == QLatin1String("DONE") ||
-                                      rec->Status == QLatin1String("PENDING"));
-        if (!finished)
-            return false;
-    }
-    return true;
-}
+bool Form_Test::AllSaved() { return allPositionsFinished(Curr_Rack()); }
 
 void Form_Test::On_AfterSave() { Set_Panel_State(QStringLiteral("idle")); }
 

@@ -128,6 +128,7 @@ struct FailCase {
     const char* name;
     int labId;            // the position that fails
     bool notAWholeNumber; // its lab id is spoilt instead of the statement failing
+    bool errorListed = false;  // the save runs and an error is listed after it
 };
 
 TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
@@ -135,6 +136,7 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
     const FailCase cases[] = {
         {"statement fails", 103, false},
         {"lab id not a whole number", 104, true},
+        {"error listed after the save", 103, false, true},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +149,9 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         if (c.notAWholeNumber) {
             Curr_Rack().Pos(item).Lab_Id = "104 OR 1=1";
             record(item).Lab_Id = "104 OR 1=1";
+        } else if (c.errorListed) {
+            labdb::Faults::listAfterNext(QString("@labid = %1,").arg(c.labId),
+                                         {{50000, "42000", "Screening result refused"}});
         } else {
             labdb::Faults::failNext(QString("@labid = %1,").arg(c.labId));
         }
@@ -154,11 +159,15 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         rack.img_save_Click();
 
         const QString labNumber = QString("%1").arg(c.labId, 8, 10, QChar('0'));
-        ASSERT_EQ(screen.alerts.size(), 1);
-        EXPECT_TRUE(screen.alerts.first().contains(labNumber)) << screen.alerts.first().toStdString();
+        // A listed error is shown first, in its own alert.
+        ASSERT_EQ(screen.alerts.size(), c.errorListed ? 2 : 1);
+        if (c.errorListed)
+            EXPECT_TRUE(screen.alerts.first().contains("Screening result refused"));
+        const QString named = screen.alerts.last();
+        EXPECT_TRUE(named.contains(labNumber)) << named.toStdString();
         for (const char* other : {"00000101", "00000103", "00000104"}) {
             if (labNumber != other) {
-                EXPECT_FALSE(screen.alerts.first().contains(other)) << other;
+                EXPECT_FALSE(named.contains(other)) << other;
             }
         }
         EXPECT_EQ(Form_Test::instance().Failed_Lab_Numbers, QStringList{labNumber});
@@ -171,7 +180,10 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         EXPECT_TRUE(failed.isChanged());
         EXPECT_EQ(failed.Status, "READY");
         EXPECT_EQ(Curr_Rack().Pos(item).Status, "READY");
-        EXPECT_EQ(testStatus(file, c.labId), "READY");
+        // Unless the database ran the save and complained afterwards, it
+        // still holds the sample as outstanding.
+        if (!c.errorListed)
+            EXPECT_EQ(testStatus(file, c.labId), "READY");
         for (int k : {1, 3, 4}) {
             if (k == item)
                 continue;

@@ -245,6 +245,39 @@ TEST_F(ScreenStatements, FailedSaveKeepsEverything)
     EXPECT_TRUE(labdb::query(file, "SELECT lab_id FROM screen_result").isEmpty());
 }
 
+// The database ran the save and listed messages after it.  An error means
+// the save is not known to have gone through: the record stays edited and
+// unsaved.  A message numbered 0 is only information.
+TEST_F(ScreenStatements, ErrorListedAfterTheSaveFailsItAndInformationDoesNot)
+{
+    const struct {
+        const char* name;
+        long number;
+        bool saved;
+    } cases[] = {
+        {"error raised after the answer", 50000, false},
+        {"informational message", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.alerts.clear();
+        labdb::Faults::listAfterNext("@labid = 123456,", {{c.number, "42000", "Odor code refused"}});
+        Screen s = sample(VisualReady);
+        s.SetValues("VISUAL", true);
+        s.Odor = "BURNT";
+
+        EXPECT_EQ(s.Save_Screen(1234, "VISUAL"), c.saved);
+
+        EXPECT_EQ(s.Edited, !c.saved);
+        EXPECT_EQ(s.isChanged(), !c.saved);
+        EXPECT_EQ(s.dflt_Odor, c.saved ? "BURNT" : "");
+        EXPECT_EQ(s.Status, c.saved ? "DONE" : "READY");
+        EXPECT_EQ(s.Odor, "BURNT");
+        // The error itself is shown once; information is not.
+        EXPECT_EQ(screen.alerts.size(), c.saved ? 0 : 1);
+    }
+}
+
 TEST_F(ScreenStatements, LoadFillsRatingsAndStatusesAndKeepsWhatIsNull)
 {
     labdb::setScreenResult(file, VisualReady,
