@@ -161,8 +161,9 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         const QString labNumber = QString("%1").arg(c.labId, 8, 10, QChar('0'));
         // A listed error is shown first, in its own alert.
         ASSERT_EQ(screen.alerts.size(), c.errorListed ? 2 : 1);
-        if (c.errorListed)
+        if (c.errorListed) {
             EXPECT_TRUE(screen.alerts.first().contains("Screening result refused"));
+        }
         const QString named = screen.alerts.last();
         EXPECT_TRUE(named.contains(labNumber)) << named.toStdString();
         for (const char* other : {"00000101", "00000103", "00000104"}) {
@@ -182,8 +183,9 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         EXPECT_EQ(Curr_Rack().Pos(item).Status, "READY");
         // Unless the database ran the save and complained afterwards, it
         // still holds the sample as outstanding.
-        if (!c.errorListed)
+        if (!c.errorListed) {
             EXPECT_EQ(testStatus(file, c.labId), "READY");
+        }
         for (int k : {1, 3, 4}) {
             if (k == item)
                 continue;
