@@ -58,7 +58,8 @@ Recordset Get_Recordset(const QString& statement, bool showErrors)
     return Get_Recordset(statement, showErrors, listedErrors);
 }
 
-Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedErrors)
+Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedErrors,
+                        QString* listedMessage)
 {
     listedErrors = 0;
     if (recordsetRetryCount == 0)
@@ -68,13 +69,13 @@ Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedEr
     auto connection = openConnection();
     db::ExecuteResult result = connection->execute(statement);
     if (result.ok) {
-        listedErrors = Report_ADO_Errors(*connection, showErrors);
+        listedErrors = Report_ADO_Errors(*connection, showErrors, listedMessage);
         return result.rows;
     }
     const bool timedOut = noteTimeouts(*connection, recordsetRetryCount);
     if (timedOut && recordsetRetryCount <= Max_Retries) {
         connection->close();
-        return Get_Recordset(statement, showErrors, listedErrors);
+        return Get_Recordset(statement, showErrors, listedErrors, listedMessage);
     }
     return Recordset();
 }
@@ -97,7 +98,7 @@ bool Execute_SQL(const QString& statement, bool showErrors)
     return false;
 }
 
-int Report_ADO_Errors(const db::Connection& connection, bool show)
+int Report_ADO_Errors(const db::Connection& connection, bool show, QString* shownMessage)
 {
     const auto errors = connection.errors();
     if (errors.isEmpty())
@@ -112,6 +113,8 @@ int Report_ADO_Errors(const db::Connection& connection, bool show)
                        .arg(error.number)
                        .arg(error.description);
     }
+    if (shownMessage)
+        *shownMessage = message;
     if (!message.isEmpty() && show && alertSink())
         alertSink()(message);
     return count;

@@ -23,13 +23,15 @@ Recordset Get_Recordset(const QString& statement, bool showErrors);
 // The same, also telling how many errors (number other than 0) the
 // connection listed after the statement ran: rows may come back with an error
 // raised after them, and a caller that writes must not take them as success.
-Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedErrors);
+// When `listedMessage` is given, the listed errors' text is left there too.
+Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedErrors,
+                        QString* listedMessage = nullptr);
 // True when the statement ran and listed no error with a number other than 0.
 // Throws db::ConnectionError when the connection cannot be opened.
 bool Execute_SQL(const QString& statement, bool showErrors);
 // Counts the listed errors whose number is not 0 and, when asked, shows them
 // together in one alert.
-int Report_ADO_Errors(const db::Connection& connection, bool show);
+int Report_ADO_Errors(const db::Connection& connection, bool show, QString* message = nullptr);
 
 // Where Report_ADO_Errors shows its alert.  The database layer knows no
 // screen: the shell hands it its alert box (commonModule::Show_Alert) when it

@@ -29,6 +29,8 @@ RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
             position.Priority = rec->Priority;
         } else if (position.Lab_Id != QLatin1String("0")) {
             ++outcome.failures;
+            if (rec)
+                outcome.listedErrors += rec->Save_Errors;
             const QString labNumber = position.Sample_Desc.trimmed();
             outcome.failedLabNumbers << (labNumber.isEmpty() ? position.Lab_Id.trimmed() : labNumber);
         }

@@ -18,6 +18,9 @@ struct RackSaveOutcome {
     // The database could not be reached; the positions from there on were
     // not tried and are counted as failed.
     bool unreachable = false;
+    // The errors the database listed after the saves, to be shown with the
+    // lab numbers not saved.
+    QString listedErrors;
 };
 
 // Saves every position of the rack, in position order, with the technician's

@@ -378,7 +378,8 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
         return false;
 
     int listedErrors = 0;
-    Recordset rs = dbModule::Get_Recordset(statement, true, listedErrors);
+    Save_Errors.clear();
+    Recordset rs = dbModule::Get_Recordset(statement, false, listedErrors, &Save_Errors);
     // Only an answer with the sample's status and priority, and no error
     // listed after it, shows that the save went through; otherwise the
     // record stays as it was, still edited, and the rack screen names the

@@ -90,6 +90,10 @@ public:
     // the record stays exactly as it was, so nothing rated is lost.
     // Throws db::ConnectionError when the database cannot be reached.
     bool Save_Screen(const QVariant& Emp_Num, const QString& Station);
+    // The errors the database listed after the last save statement, as the
+    // alert would show them; empty when none.  The rack screen names them
+    // with the samples not saved, in one alert.
+    QString Save_Errors;
 
     // The scale of a field name exactly as passed: "APPEARANCE", "ODOR",
     // "H2O FREE" / "WATER" / "H2O EMUL", anything else the default scale.

@@ -820,7 +820,9 @@ bool Form_Rack::Save_Steps()
     });
     if (failures > 0) {
         QStringList names = test.Failed_Lab_Numbers;
-        Show_Alert(QStringLiteral("The results of these samples were not saved: %1")
+        // What the database said about them goes into the same alert.
+        Show_Alert(test.Failed_Save_Errors +
+                   QStringLiteral("The results of these samples were not saved: %1")
                        .arg(names.isEmpty() ? QString::number(failures) + QStringLiteral(" sample(s)")
                                             : names.join(QStringLiteral(", "))));
         return false;

@@ -286,6 +286,7 @@ int Form_Test::Save_Results()
     const RackSaveOutcome outcome = saveRackResults(
         Curr_Rack(), Curr_Employee(), [&](qint16 place) { rackScreen.Init_Rack_Position(place); });
     Failed_Lab_Numbers = outcome.failedLabNumbers;
+    Failed_Save_Errors = outcome.listedErrors;
     // A finished sample is no longer current; one still outstanding stays.
     if (Curr_Pos >= 0 && Curr_Pos < Curr_Rack().Pos.Count() &&
         Curr_Rack().Pos(Curr_Pos + 1).Status == QLatin1String("DONE"))

@@ -107,6 +107,8 @@ public:
     // failed without being tried.
     int Save_Results();
     QStringList Failed_Lab_Numbers;
+    // What the database listed after the saves that failed; empty when none.
+    QString Failed_Save_Errors;
     // Every position is finished (empty, "DONE" or "PENDING").
     bool AllSaved();
     // After the rack's results were saved: the panel goes idle.

@@ -159,10 +159,10 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
         rack.img_save_Click();
 
         const QString labNumber = QString("%1").arg(c.labId, 8, 10, QChar('0'));
-        // A listed error is shown first, in its own alert.
-        ASSERT_EQ(screen.alerts.size(), c.errorListed ? 2 : 1);
+        // A listed error is told in the same one alert, before the names.
+        ASSERT_EQ(screen.alerts.size(), 1);
         if (c.errorListed) {
-            EXPECT_TRUE(screen.alerts.first().contains("Screening result refused"));
+            EXPECT_TRUE(screen.alerts.first().startsWith("Error[50000]\r\n\r\nScreening result refused"));
         }
         const QString named = screen.alerts.last();
         EXPECT_TRUE(named.contains(labNumber)) << named.toStdString();

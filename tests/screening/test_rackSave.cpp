@@ -101,6 +101,8 @@ TEST_F(RackSaveCore, OnePositionNotSavedIsCountedAndKeepsItsRatings)
 
         EXPECT_EQ(outcome.failures, 1);
         EXPECT_EQ(outcome.failedLabNumbers, QStringList{"00000103"});
+        EXPECT_EQ(outcome.listedErrors.contains("Rating refused by the laboratory"),
+                  c.spoil == Spoil::ErrorListedAfterTheSave);
         EXPECT_EQ(saves().size(), c.statementsSent);
         EXPECT_EQ(record(3).Appearance, "NORML");
         EXPECT_TRUE(record(3).Edited);

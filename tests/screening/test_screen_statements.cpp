@@ -273,8 +273,10 @@ TEST_F(ScreenStatements, ErrorListedAfterTheSaveFailsItAndInformationDoesNot)
         EXPECT_EQ(s.dflt_Odor, c.saved ? "BURNT" : "");
         EXPECT_EQ(s.Status, c.saved ? "DONE" : "READY");
         EXPECT_EQ(s.Odor, "BURNT");
-        // The error itself is shown once; information is not.
-        EXPECT_EQ(screen.alerts.size(), c.saved ? 0 : 1);
+        // The error is kept for the rack screen's one alert, not shown
+        // here; information is neither kept nor shown.
+        EXPECT_TRUE(screen.alerts.isEmpty());
+        EXPECT_EQ(s.Save_Errors.contains("Odor code refused"), !c.saved);
     }
 }
 
