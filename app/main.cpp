@@ -1,5 +1,7 @@
 #include "labdb/embeddedDriver.h"
+#include "camera/cameraBackEnd.h"
 #include "racks/forms/rackScreenStart.h"
+#include "screening/forms/Form_CamConfig.h"
 #include "station/forms/Form_Login.h"
 #include "station/forms/formsUserInterface.h"
 #include "station/forms/guardedApplication.h"
@@ -13,6 +15,10 @@ int main(int argc, char** argv)
     // other one goes to the ODBC driver manager.
     labdb::registerEmbeddedDriver();
     racks::installWorkingScreens();
+    // The bench's cameras, or the synthetic ones the settings ask for; the
+    // visual station asks for the camera roles before it is taken.
+    camera::chooseAtStart();
+    Form_CamConfig::installInChooser();
     if (!Form_Login::instance().Form_Load())
         return 0;
     return app.exec();

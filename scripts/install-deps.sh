@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev
-  gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth imagemagick fonts-liberation fonts-liberation2
 )
 missing=()

@@ -17,6 +17,9 @@ inline constexpr const char* Picture_Folder = "Picture_Folder";
 inline constexpr const char* Converter_Program = "Converter_Program";
 inline constexpr const char* Camera_App_Name = "Camera_App_Name";
 inline constexpr const char* Camera_Registry_Key = "Camera_Registry_Key";
+// "synthetic" runs the cameras without camera hardware (demo installation);
+// any other value, or none, uses the bench's cameras.
+inline constexpr const char* Camera_Back_End = "Camera_Back_End";
 
 // The settings file cannot be read, or lacks a setting the program cannot
 // work without.  The message names the file and the setting, never a value.

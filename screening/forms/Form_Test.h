@@ -35,9 +35,10 @@ public:
     // Destroys the test screen (tests).
     static void unloadForTests();
 
-    // Camera roles, set by the camera set-up dialog.
-    QVariant iCameraColor;
-    qint16 iCameraBottom = 0;
+    // Camera roles, set by the camera set-up dialog before the test screen
+    // is loaded.
+    static inline QVariant iCameraColor;
+    static inline qint16 iCameraBottom = 0;
 
     // The status-mark pictures, item 0 done, item 1 ready (32 x 26 px).
     std::array<QPixmap, 2> img_screen, img_water, img_capture;

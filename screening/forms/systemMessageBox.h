@@ -1,0 +1,13 @@
+#pragma once
+// The system's own message boxes, which the camera dialogs use instead of
+// the painted alert box: a Qt message box under the application's title.
+#include <QString>
+
+class QWidget;
+
+namespace systemMessageBox {
+// A message with an OK button.
+void inform(QWidget* parent, const QString& text);
+// Yes and No under `title`; true for Yes.
+bool askYesNo(QWidget* parent, const QString& text, const QString& title);
+}  // namespace systemMessageBox
