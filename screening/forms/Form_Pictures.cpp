@@ -31,7 +31,7 @@ QString setting(const char* name)
 // The picture file of one view ("COLOR" or "BOTTOM") of a lab number.
 QString pictureFile(const QString& view, const QString& labNumber)
 {
-    return testPictures::get_picture_fileName(view, labNumber);
+    return testPictures::pictureFile(view, labNumber);
 }
 
 QPushButton* commandButton(QWidget* parent, const char* name, const char* caption, int top)
@@ -223,7 +223,7 @@ void Form_Pictures::Start_Converter(const QString& labNumber)
 void Form_Pictures::cmd_takePictures_Click()
 {
     if (Curr_Pos != -1 && Take_Pictures()) {
-        testPictures::Mark_Pictures_Done();
+        Form_Test::instance().Mark_Pictures_Done();
         action = QStringLiteral("PICTURE");
     }
     hide();

@@ -1,4 +1,5 @@
 #include "screening/forms/Form_Test.h"
+#include "screening/forms/testPictures.h"
 #include "db/dbConnection.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/rack.h"
@@ -151,8 +152,9 @@ void Form_Test::Form_Load()
     // 7.
     bClearing_Panel = false;
     bFull_Layout = false;
-    // 8. The picture dialog is the camera side's; it prepares itself when
-    // it is installed.
+    // 8. The picture dialog loads hidden; at the visual station it prepares
+    // the cameras.
+    testPictures::Load_Picture_Dialog();
 }
 
 void Form_Test::Init()

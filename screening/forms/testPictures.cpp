@@ -1,165 +1,87 @@
 #include "screening/forms/testPictures.h"
-#include "racks/forms/Form_Rack.h"
-#include "racks/rack.h"
 #include "screening/forms/Form_Pictures.h"
 #include "screening/forms/Form_Test.h"
+#include "screening/forms/thumbnails.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
 #include "station/forms/clickLabel.h"
 #include "station/forms/pictures.h"
-#include <QLabel>
-#include <QPixmap>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 using commonModule::Curr_Pos;
 
 namespace testPictures {
 
 namespace {
-constexpr QSize ThumbnailSize(240, 180);
-// The converter runs on its own: a picture it has not written yet is looked
-// for again this often, for this long, while the same sample is shown.
-constexpr int RefreshEveryMs = 250;
-constexpr int RefreshForMs = 15000;
+// The converter runs on its own: its pictures are looked for this often,
+// for this long, while the same sample is shown.
+constexpr int LookEveryMs = 200;
+constexpr int LookForMs = 15000;
 
-RackPositions* currentPosition()
+// Once both pictures of the sample shown now exist, the thumbnails load
+// them again; gives up when another sample is shown or the thumbnails hide.
+void showPicturesWhenWritten()
 {
-    if (Curr_Pos < 0 || Curr_Pos + 1 > Curr_Rack().Pos.Count())
-        return nullptr;
-    return &Curr_Rack().Pos(Curr_Pos + 1);
-}
-
-bool setThumbnail(QLabel* thumbnail, const QString& file)
-{
-    if (!thumbnail)
-        return false;
-    QPixmap picture;
-    if (!file.isEmpty() && picture.load(file)) {
-        thumbnail->setPixmap(picture);
-        return true;
-    }
-    thumbnail->clear();
-    return false;
-}
-
-void showThumbnail(QLabel* thumbnail)
-{
-    if (!thumbnail)
-        return;
-    thumbnail->setScaledContents(true);
-    thumbnail->resize(ThumbnailSize);
-    thumbnail->show();
-}
-
-// Loads both thumbnails; a picture the converter has not finished yet is
-// picked up as soon as it is there, while the same sample stays current.
-void loadThumbnails(QLabel* img_color, QLabel* img_bottom)
-{
-    const QString labNumber = Form_Pictures::currentLabNumber();
-    const QString colourFile = get_picture_fileName(QStringLiteral("COLOR"), labNumber);
-    const QString bottomFile = get_picture_fileName(QStringLiteral("BOTTOM"), labNumber);
-    const bool complete = (setThumbnail(img_bottom, bottomFile) & setThumbnail(img_color, colourFile));
-    showThumbnail(img_bottom);
-    showThumbnail(img_color);
-    if (complete || colourFile.isEmpty())
-        return;
-
-    auto* timer = new QTimer(img_color);
-    timer->setInterval(RefreshEveryMs);
     const int position = Curr_Pos;
-    const int rounds = RefreshForMs / RefreshEveryMs;
-    QPointer<QLabel> colour(img_color), bottom(img_bottom);
-    auto left = std::make_shared<int>(rounds);
+    const QString labNumber = Form_Pictures::currentLabNumber();
+    const QString colour = pictureFile(QStringLiteral("COLOR"), labNumber);
+    const QString bottom = pictureFile(QStringLiteral("BOTTOM"), labNumber);
+    if (colour.isEmpty() || bottom.isEmpty() || !Form_Test::isLoaded())
+        return;
+    Form_Test& form = Form_Test::instance();
+    QPointer<ClickLabel> thumbnail = form.thumbnails().img_color;
+    auto* timer = new QTimer(&form);
+    timer->setInterval(LookEveryMs);
+    auto rounds = std::make_shared<int>(LookForMs / LookEveryMs);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         const bool sameSample = Curr_Pos == position && Form_Pictures::currentLabNumber() == labNumber &&
-                                colour && bottom && colour->isVisible();
-        bool done = !sameSample || --*left <= 0;
-        if (sameSample) {
-            const bool bottomThere = !bottom->pixmap().isNull() || setThumbnail(bottom, bottomFile);
-            const bool colourThere = !colour->pixmap().isNull() || setThumbnail(colour, colourFile);
-            done = done || (bottomThere && colourThere);
-        }
-        if (done)
+                                thumbnail && thumbnail->isVisible();
+        if (!sameSample || --*rounds <= 0) {
             timer->deleteLater();
+            return;
+        }
+        if (QFileInfo::exists(colour) && QFileInfo::exists(bottom)) {
+            timer->deleteLater();
+            Form_Test::instance().Load_Pictures();
+        }
     });
     timer->start();
 }
 
-// Shows the picture dialog modally over `owner`; its action.
-QString showPictureDialog(QWidget* owner)
-{
-    Form_Pictures& dialog = Form_Pictures::instance();
-    // The answer read afterwards is this show's: an earlier "CANCEL" must not
-    // give up a sample whose pictures simply failed.
-    dialog.action.clear();
-    pictures::centre(&dialog, owner);
-    dialog.exec();
-    return dialog.action;
-}
+class PictureDialogTaker final : public PictureTaker {
+public:
+    QString showModal(QWidget* owner) override
+    {
+        Form_Pictures& dialog = Form_Pictures::instance();
+        // The outcome read afterwards is this show's: an earlier "CANCEL"
+        // must not give up a sample whose pictures merely failed.
+        dialog.action.clear();
+        pictures::centre(&dialog, owner);
+        dialog.exec();
+        if (dialog.action == QLatin1String("PICTURE"))
+            showPicturesWhenWritten();
+        return dialog.action;
+    }
+    void clearAction() override { Form_Pictures::instance().action.clear(); }
+};
 }  // namespace
 
-QString get_picture_fileName(const QString& sType, const QString& sLabNumber)
+void Load_Picture_Dialog()
 {
-    const QString labNumber = commonModule::Trim_Blanks(sLabNumber);
-    if (!Form_Pictures::isPictureLabNumber(labNumber))
+    static PictureDialogTaker taker;
+    Form_Pictures::instance();
+    pictureTaker::install(&taker);
+}
+
+QString pictureFile(const QString& view, const QString& labNumber)
+{
+    const QString number = commonModule::Trim_Blanks(labNumber);
+    if (!Form_Pictures::isPictureLabNumber(number))
         return QString();
-    if (sType == QLatin1String("COLOR"))
-        return Screen::Picture_File(QStringLiteral("CLR_"), labNumber);
-    if (sType == QLatin1String("BOTTOM"))
-        return Screen::Picture_File(QStringLiteral("BTM_"), labNumber);
-    return QString();
+    return Thumbnails::get_picture_fileName(view, number);
 }
-
-void Load_Pictures(QWidget* owner, QLabel* img_color, QLabel* img_bottom)
-{
-    RackPositions* position = currentPosition();
-    if (!position)
-        return;
-    for (QLabel* thumbnail : {img_color, img_bottom}) {
-        if (thumbnail) {
-            thumbnail->clear();
-            thumbnail->setScaledContents(true);
-        }
-    }
-    const QString bottomFile =
-        get_picture_fileName(QStringLiteral("BOTTOM"), Form_Pictures::currentLabNumber());
-    const bool bottomThere = !bottomFile.isEmpty() && pictureFiles::current().exists(bottomFile);
-    if (!bottomThere && position->doPicture) {
-        if (showPictureDialog(owner) == QLatin1String("CANCEL")) {
-            Form_Rack::instance().Rack_Pos_DeActivate(Curr_Pos);
-            Curr_Pos = -1;
-            return;
-        }
-        Form_Pictures::instance().action.clear();
-    }
-    loadThumbnails(img_color, img_bottom);
-}
-
-void Retake_Pictures(QWidget* owner, QLabel* img_color, QLabel* img_bottom)
-{
-    if (showPictureDialog(owner) == QLatin1String("CANCEL"))
-        return;
-    loadThumbnails(img_color, img_bottom);
-}
-
-void Mark_Pictures_Done()
-{
-    RackPositions* position = currentPosition();
-    if (!position)
-        return;
-    const QString done = Form_Test::statusPicture(QStringLiteral("capture"), 0);
-    ClickLabel* icon = Form_Rack::instance().img_sample_status_picture[Curr_Pos];
-    if (icon) {
-        Form_Rack::setPicture(icon, done);
-        icon->setProperty("Tag", QStringLiteral("done"));
-    }
-    if (auto* rec = dynamic_cast<Screen*>(position->Rec.get()))
-        rec->status_Image = 0;
-    if (icon)
-        Form_Rack::setPicture(icon, done);
-}
-
-bool Confirm_Capture() { return true; }
 
 }  // namespace testPictures

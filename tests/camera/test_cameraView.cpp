@@ -102,8 +102,9 @@ protected:
     void TearDown() override
     {
         installSettings::useFile(QString());
-        camera::use(camera::Kind::Multimedia);
+        camera::use(before);
     }
+    const camera::Kind before = camera::current();
 };
 
 TEST_P(BackEndChoice, SyntheticOnlyWhenTheSettingsAskForIt)
@@ -130,8 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BenchCameraView, MissingCameraFailsWithResultsNotExceptions)
 {
+    const camera::Kind before = camera::current();
     camera::use(camera::Kind::Multimedia);
     CameraView view;
+    camera::use(before);
     EXPECT_EQ(view.ConnectCamera(99), 0);
     EXPECT_EQ(view.connectedCamera(), -1);
     QString picture = QStringLiteral("/nonexistent/CLR_00012345_01.jpg");

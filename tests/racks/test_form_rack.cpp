@@ -120,6 +120,8 @@ TEST_F(RackScreen, CellsShowStatusPriorityWeightAndIcons)
     EXPECT_TRUE(rack.img_sample_status_screen[3]->isHidden());
 
     // While another position is open, an unchanged done cell is drawn navy.
+    // (Position 1 needs pictures: its picture dialog is closed untaken.)
+    modal::whenShown([](QWidget* pictureDialog) { pictureDialog->close(); });
     qint16 first = 0;
     rack.lbl_sample_Click(first);
     rack.Init_Rack_Position(2);
