@@ -73,7 +73,9 @@ void Load_Picture_Dialog()
 {
     static PictureDialogTaker taker;
     Form_Pictures::instance();
-    pictureTaker::install(&taker);
+    // A taker installed before (a test's own) stays.
+    if (!pictureTaker::current())
+        pictureTaker::install(&taker);
 }
 
 QString pictureFile(const QString& view, const QString& labNumber)

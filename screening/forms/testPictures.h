@@ -7,7 +7,8 @@
 
 namespace testPictures {
 
-// Loads the picture dialog and makes it the test screen's picture taker.
+// Loads the picture dialog and makes it the test screen's picture taker,
+// unless one is installed already.
 void Load_Picture_Dialog();
 // The picture file of a view ("COLOR" or "BOTTOM") of a lab number; empty
 // unless the lab number is eight digits, so no other text becomes a path.

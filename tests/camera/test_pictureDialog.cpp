@@ -1,0 +1,292 @@
+// The picture dialog on the rack at the visual station, with synthetic
+// cameras, a temporary picture folder and the shipped converter: the order
+// of the camera calls, the frames and pictures on disk, the converter's
+// command lines, the marks, and the dialog opened by the thumbnails.
+#include "camera/syntheticCamera.h"
+#include "racks/rackScreenFixture.h"
+#include "screening/forms/Form_Pictures.h"
+#include "screening/forms/Form_Test.h"
+#include "screening/forms/pictureConverter.h"
+#include "screening/forms/thumbnails.h"
+#include "station/forms/clickLabel.h"
+#include "support/messageBoxes.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace commonModule;
+using testsupport::MessageBoxes;
+
+namespace {
+
+constexpr const char* LabNumber = "00000101";
+
+// Waits, with events running, until `ready` holds or `ms` have passed.
+bool waitFor(const std::function<bool()>& ready, int ms = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QByteArray contents(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class PictureDialog : public RackScreenTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RackScreenTest::SetUp());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("picture share"));
+        folder = dir.filePath("picture share") + "/";
+        writeSettings(BENCH_CONVERT);
+        pictureFiles::install(nullptr);  // the real folder
+        pictureTaker::install(nullptr);  // the test screen installs the dialog
+        Form_Test::iCameraColor = qint16(0);
+        Form_Test::iCameraBottom = 1;
+        labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+        labdb::addSample(file, {101, LabNumber, "LAB1", 1, 1, "NORMAL", "HYD", "HYDRAULIC", "12.5", {},
+                                {{"VISUAL", 1, "READY", true}}});
+    }
+    void TearDown() override
+    {
+        Form_Pictures::unloadForTests();
+        RackScreenTest::TearDown();
+    }
+
+    void writeSettings(const QString& converter)
+    {
+        const QByteArray text = "[Settings]\nDefault_Lab_Code=LAB1\nCamera_App_Name=Bench Camera\n"
+                                "Camera_Registry_Key=HKLM\\Software\\BenchCam\nPicture_Folder=\"" +
+                                folder.toUtf8() + "\"\nConverter_Program=\"" + converter.toUtf8() + "\"\n";
+        ASSERT_TRUE(testsupport::useSettings(dir, text));
+    }
+
+    // The rack screen started with position 1 current, without opening it
+    // through the thumbnails, and the picture dialog loaded by the test
+    // screen.
+    Form_Pictures& startOnPosition()
+    {
+        Form_Rack::instance();
+        Curr_Pos = 0;
+        record()->status_Image = -1;
+        bench.log.clear();
+        return Form_Pictures::instance();
+    }
+
+    Screen* record() { return dynamic_cast<Screen*>(Curr_Rack().Pos(1).Rec.get()); }
+    QString picture(const char* prefix) const { return folder + prefix + LabNumber + "_01.jpg"; }
+    QString frame(const char* prefix) const { return folder + prefix + LabNumber + "_01.bmp"; }
+    ClickLabel* rackIcon() { return Form_Rack::instance().img_sample_status_picture[0]; }
+
+    camera::ScopedSyntheticCameras cameras;
+    camera::SyntheticBench& bench = camera::SyntheticBench::get();
+    pictureConverter::ScopedLaunchLog converter;
+    MessageBoxes boxes;
+    QString folder;
+};
+
+struct TakeCase {
+    const char* name;
+    int swaps;                          // "&swap view" clicks first
+    std::function<void(camera::SyntheticBench&)> arrange;
+    QStringList log;                    // <CLR> and <BTM> stand for the frames
+    bool taken;
+    const char* message;                // part of the one message, or empty
+    friend void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TakePictures : public PictureDialog, public ::testing::WithParamInterface<TakeCase> {};
+
+TEST_P(TakePictures, SavesFramesStartsTheConverterBottomFirstAndMarksOnlyBothViews)
+{
+    const TakeCase& c = GetParam();
+    Form_Pictures& dialog = startOnPosition();
+    dialog.action = "KEPT";
+    for (int i = 0; i < c.swaps; ++i)
+        dialog.cmd_SwapView->click();
+    if (c.arrange)
+        c.arrange(bench);
+    dialog.cmd_takePictures->click();
+
+    QStringList log;
+    for (QString line : c.log)
+        log << line.replace("<CLR>", frame("CLR_")).replace("<BTM>", frame("BTM_"));
+    EXPECT_EQ(bench.log, log);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // The converter: bottom view first, one argument list each, the frame
+    // and the picture of the same lab number.
+    ASSERT_EQ(converter.launches.size(), 2);
+    EXPECT_EQ(converter.launches[0].program, BENCH_CONVERT);
+    EXPECT_EQ(converter.launches[0].arguments, QStringList({frame("BTM_"), "-j", "--o", picture("BTM_")}));
+    EXPECT_EQ(converter.launches[1].arguments, QStringList({frame("CLR_"), "-j", "--o", picture("CLR_")}));
+
+    EXPECT_EQ(dialog.action, c.taken ? "PICTURE" : "KEPT");
+    EXPECT_EQ(record()->status_Image, c.taken ? 0 : -1);
+    EXPECT_EQ(Form_Rack::picture(rackIcon()) == Form_Test::statusPicture("capture", 0), c.taken);
+    if (*c.message) {
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(c.message)) << boxes.texts[0].toStdString();
+    } else {
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+    if (c.taken) {
+        // Each picture is its own camera's.
+        ASSERT_TRUE(waitFor([&] { return QImage(picture("CLR_")).width() > 0 && QImage(picture("BTM_")).width() > 0; }));
+        EXPECT_NEAR(QImage(picture("CLR_")).pixelColor(3, 3).red(), camera::syntheticColour(0).red(), 10);
+        EXPECT_NEAR(QImage(picture("BTM_")).pixelColor(3, 3).blue(), camera::syntheticColour(1).blue(), 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakePictures,
+    ::testing::Values(
+        TakeCase{"ColourViewLive", 0, {}, {"save 0 <CLR>", "connect 1", "save 1 <BTM>", "connect 0"}, true, ""},
+        TakeCase{"BottomViewLive",
+                 1,
+                 {},
+                 {"connect 1", "save 1 <BTM>", "connect 0", "save 0 <CLR>", "connect 1"},
+                 true,
+                 ""},
+        TakeCase{"SwappedTwice",
+                 2,
+                 {},
+                 {"connect 1", "connect 0", "save 0 <CLR>", "connect 1", "save 1 <BTM>", "connect 0"},
+                 true,
+                 ""},
+        TakeCase{"ErrorOnTheFirstFrame", 0, [](auto& b) { b.refuseSave = {0}; }, {"save 0 <CLR> refused"}, false,
+                 "colour view and the bottom view"},
+        TakeCase{"ErrorOnTheSecondFrame",
+                 0,
+                 [](auto& b) { b.refuseSave = {1}; },
+                 {"save 0 <CLR>", "connect 1", "save 1 <BTM> refused", "connect 0"},
+                 false,
+                 "no picture of the bottom view"},
+        // The switch fails: the colour view would be saved twice.
+        TakeCase{"SwitchToBottomFails",
+                 0,
+                 [](auto& b) { b.refuseConnect = {1}; },
+                 {"save 0 <CLR>", "connect 1 refused", "save 0 <CLR>"},
+                 false,
+                 "no picture of the bottom view"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureDialog, LoadPreparesTheCamerasAndShowsTheColourView)
+{
+    Form_Rack::instance();
+    EXPECT_EQ(bench.log, QStringList({"prepare Bench Camera | HKLM\\Software\\BenchCam", "options 1 0 1", "preview on",
+                                      "preview size 320x240", "connect 1", "connect 0", "connect 0"}));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(PictureDialog, WaterStationPreparesNoCamera)
+{
+    Form_Login::instance().UserStation = "SPAT";
+    Form_Rack::instance();
+    EXPECT_TRUE(Form_Pictures::isLoaded());
+    EXPECT_TRUE(bench.log.isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(PictureDialog, NoCurrentPositionTakesNothing)
+{
+    Form_Pictures& dialog = startOnPosition();
+    Curr_Pos = -1;
+    dialog.action = "KEPT";
+    dialog.cmd_takePictures->click();
+    EXPECT_TRUE(bench.log.isEmpty());
+    EXPECT_TRUE(converter.launches.isEmpty());
+    EXPECT_EQ(dialog.action, "KEPT");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(PictureDialog, CancelLeavesPicturesAndMarks)
+{
+    Form_Pictures& dialog = startOnPosition();
+    dialog.cmd_cancel->click();
+    EXPECT_EQ(dialog.action, "CANCEL");
+    EXPECT_TRUE(bench.log.isEmpty());
+    EXPECT_EQ(record()->status_Image, -1);
+}
+
+TEST_F(PictureDialog, LabNumberOfOtherThanEightDigitsBuildsNoPath)
+{
+    Form_Pictures& dialog = startOnPosition();
+    Curr_Rack().Pos(1).Sample_Desc = "../0000101";
+    dialog.cmd_takePictures->click();
+    EXPECT_TRUE(bench.log.isEmpty());
+    EXPECT_TRUE(converter.launches.isEmpty());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("not eight digits"));
+    EXPECT_EQ(record()->status_Image, -1);
+}
+
+TEST_F(PictureDialog, ConverterThatCannotStartIsReportedOnce)
+{
+    writeSettings(folder + "no such converter");
+    Form_Pictures& dialog = startOnPosition();
+    dialog.cmd_takePictures->click();
+    ASSERT_EQ(converter.launches.size(), 2);
+    EXPECT_FALSE(converter.launches[0].started);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("converter could not be started"));
+    // The frames were saved: the pictures count as taken.
+    EXPECT_TRUE(QFileInfo::exists(frame("BTM_")) && QFileInfo::exists(frame("CLR_")));
+    EXPECT_EQ(dialog.action, "PICTURE");
+}
+
+TEST_F(PictureDialog, MissingBottomPictureOpensTheDialogAndCancelGivesThePositionUp)
+{
+    Form_Rack& rack = Form_Rack::instance();
+    bool shown = false;
+    testsupport::whenModal<Form_Pictures>([&](Form_Pictures* dialog) {
+        shown = true;
+        dialog->cmd_cancel->click();
+    });
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Curr_Pos, -1);
+    EXPECT_TRUE(Form_Test::instance().thumbnails().img_color->pixmap().isNull());
+    EXPECT_TRUE(Form_Test::instance().thumbnails().img_bottom->pixmap().isNull());
+}
+
+TEST_F(PictureDialog, TakenPicturesReachTheThumbnailsAndARetakeRewritesBoth)
+{
+    Form_Rack& rack = Form_Rack::instance();
+    Form_Test& test = Form_Test::instance();
+    testsupport::whenModal<Form_Pictures>([](Form_Pictures* dialog) { dialog->cmd_takePictures->click(); });
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    ASSERT_EQ(Curr_Pos, 0);
+    EXPECT_EQ(rackIcon()->property("Tag"), "done");
+    EXPECT_EQ(Form_Rack::picture(rackIcon()), Form_Test::statusPicture("capture", 0));
+    EXPECT_EQ(record()->status_Image, 0);
+    // The converter finishes on its own; the thumbnails take its pictures.
+    ASSERT_TRUE(waitFor([&] { return !test.thumbnails().img_color->pixmap().isNull() &&
+                                     !test.thumbnails().img_bottom->pixmap().isNull(); }));
+
+    const QByteArray colourBefore = contents(picture("CLR_")), bottomBefore = contents(picture("BTM_"));
+    testsupport::whenModal<Form_Pictures>([](Form_Pictures* dialog) { dialog->cmd_takePictures->click(); });
+    test.img_bottom_Click();
+    EXPECT_TRUE(waitFor([&] {
+        return contents(picture("CLR_")) != colourBefore && contents(picture("BTM_")) != bottomBefore;
+    }));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+}  // namespace
