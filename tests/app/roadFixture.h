@@ -27,6 +27,7 @@
 #include "station/forms/formsUserInterface.h"
 #include "station/installSettings.h"
 #include "station/programExit.h"
+#include "screening/forms/thumbnails.h"
 #include "support/modal.h"
 #include "support/settingsFile.h"
 #include <QApplication>
@@ -177,6 +178,14 @@ inline RgbColor readyFrame(const QString& priority, int runNo)
 }
 inline const RgbColor DoneFrame{187, 187, 187};
 
+// The picture dialog of these roads: closed without pictures, so a sample
+// that needs pictures is shown as it would be after an untaken dialog.
+class ClosedPictureDialog : public PictureTaker {
+public:
+    QString showModal(QWidget*) override { return QString(); }
+    void clearAction() override {}
+};
+
 class RoadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -196,6 +205,7 @@ protected:
         Reset_Curr_Rack();
         Form_Login::instance().resetForTests();
         Form_Enter::setCameraSetup({});
+        pictureTaker::install(&pictureDialog);
         racks::installWorkingScreens();
     }
 
@@ -211,6 +221,7 @@ protected:
         Form_Header::instance().hide();
         station::setExitHandler({});
         ui::install(nullptr);
+        pictureTaker::install(nullptr);
         pictureFiles::install(nullptr);
         commonModule::Reset_All_Shared_State();
         Curr_Employee() = Employee();
@@ -325,6 +336,7 @@ protected:
         return road::stored(file, sql, values);
     }
 
+    ClosedPictureDialog pictureDialog;
     QTemporaryDir dir;
     QString file, pictureDir, connection;
     AnsweredAlerts screen;
