@@ -3,6 +3,7 @@
 #include "station/guard.h"
 #include "station/userInterface.h"
 #include "support/scriptedConnection.h"
+#include "support/testSeams.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,21 +18,11 @@ Recordset oneRow(const QString& value)
 
 class DbModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ui::install(&screen);
-        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={Scripted};Database=x";
-    }
-    void TearDown() override
-    {
-        db::unregisterDriver("Scripted");
-        ui::install(nullptr);
-    }
     void steps(std::initializer_list<ScriptedStep> list) { script.steps.assign(list); }
 
-    ConnectionScript script;
-    RecordingUserInterface screen;
+    TestSeams seams;
+    ConnectionScript& script = seams.scriptDatabase("Driver={Scripted};Database=x");
+    RecordingUserInterface& screen = seams.recordScreen();
 };
 
 TEST_F(DbModuleTest, TwoTimeoutsThenSuccessRunsThreeTimesAndReturnsTheThirdResult)

@@ -1,6 +1,7 @@
 // dbModule over the real ODBC driver manager and Debian's SQLite ODBC driver.
 #include "db/dbModule.h"
 #include "station/userInterface.h"
+#include "support/testSeams.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ui::install(&screen);
         dbModule::Connection_String =
             "Driver=SQLite3;Database=" + dir.filePath("odbc.sqlite") + ";";
         ASSERT_TRUE(dbModule::Execute_SQL(
@@ -19,10 +19,10 @@ protected:
         ASSERT_TRUE(dbModule::Execute_SQL(
             "insert into rack values (1, 'R-1', 1.5), (2, null, null)", true));
     }
-    void TearDown() override { ui::install(nullptr); }
 
-    QTemporaryDir dir;
-    RecordingUserInterface screen;
+    TestSeams seams;
+    QTemporaryDir& dir = seams.dir;
+    RecordingUserInterface& screen = seams.recordScreen();
 };
 
 TEST_F(OdbcTest, RowsAreReadByColumnNameInAnyCaseWithNullKept)

@@ -7,6 +7,7 @@
 #include "labdb/faults.h"
 #include "db/dbModule.h"
 #include "station/userInterface.h"
+#include "support/testSeams.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ui::install(&screen);
         file = dir.filePath("lab.sqlite");
         dbModule::Connection_String = labdb::createEmptyDatabase(file);
         labdb::Faults::clear();
         labdb::clearStatementLog();
+        seams.onEnd([] { labdb::Faults::clear(); });
 
         labdb::addEmployee(file, {1234, "LAB1", "s3cr'et", "Jane", "O'Hara", false, "Screening", "Technician", {}, false});
         labdb::addEmployee(file, {55, "LAB1", "pass55", "Sam", "Reed", true, "Screening", "Supervisor", {}, false});
@@ -62,19 +63,14 @@ protected:
         labdb::query(file, "INSERT INTO Lab_Software_Settings VALUES (7, 'CAMERA', 'Camera', 'on', 'TEXT')");
     }
 
-    void TearDown() override
-    {
-        labdb::Faults::clear();
-        ui::install(nullptr);
-    }
-
     QVariant stored(const QString& sql, const QVariantList& values = {})
     {
         const auto rows = labdb::query(file, sql, values);
         return rows.isEmpty() ? QVariant() : rows.first().first();
     }
 
-    QTemporaryDir dir;
+    TestSeams seams;
+    QTemporaryDir& dir = seams.dir;
     QString file;
-    RecordingUserInterface screen;
+    RecordingUserInterface& screen = seams.recordScreen();
 };

@@ -55,13 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(BenchTest::SetUp());
-        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={Scripted};Database=x";
-    }
-    void TearDown() override
-    {
-        db::unregisterDriver("Scripted");
-        BenchTest::TearDown();
+        seams.scriptDatabase(QStringLiteral("Driver={Scripted};Database=x"));
     }
     // Every execution answers `rows` (a never-opened recordset for a failure).
     void answer(const Recordset& rows, bool ok = true) { script.steps = {{ok, {}, rows}}; }
@@ -73,5 +67,5 @@ protected:
     }
     void fail() { script.steps = {{false, {{102, "42000", "Incorrect syntax"}}, Recordset()}}; }
 
-    ConnectionScript script;
+    ConnectionScript& script = seams.script;
 };

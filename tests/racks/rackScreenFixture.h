@@ -6,8 +6,8 @@
 #include "racks/forms/form_Search.h"
 #include "screening/forms/Form_Test.h"
 #include "station/forms/Form_Login.h"
-#include "station/programExit.h"
 #include "support/benchFixture.h"
+#include "support/formSeams.h"
 #include <QList>
 #include <QStringList>
 
@@ -34,27 +34,18 @@ inline QStringList statementKinds()
     return kinds;
 }
 
-class RackScreenTest : public LabBenchTest {
+class RackScreenTest : public LabBenchTestOn<FormSeams> {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(LabBenchTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(LabBenchTestOn::SetUp());
         commonModule::Init_Colors();
         // The station comes from the login form once the test screen opens.
         Curr_Employee().Station.clear();
         Form_Login::instance().UserStation = "VISUAL";
-        station::setExitHandler([this](int code) { exits << code; });
+        seams.recordExits();
         labdb::addEmployee(file, {1234, "LAB1", "pw1234", "Jane", "Doe", false, "Screening", "Technician", {}, false});
     }
 
-    void TearDown() override
-    {
-        Form_Search::unload();
-        Form_Rack::unloadForTests();
-        Form_Test::unloadForTests();
-        station::setExitHandler({});
-        LabBenchTest::TearDown();
-    }
-
-    QList<int> exits;
+    QList<int>& exits = seams.exits;
 };

@@ -550,9 +550,7 @@ TEST_F(RackScreen, FailedPriorityQueryIsToldAndLeavesThePriorityButton)
 
 TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
 {
-    ConnectionScript script;
-    db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
-    dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+    ConnectionScript& script = seams.scriptDatabase();
     ContentRow beyond1 = sampleAt(21), beyond2 = sampleAt(22);
     const Recordset list({"RACK_DESC", "RACK_ID"}, {{"RACK-Z", 77}});
     const Recordset acquired({"ERROR", "CURR_USER", "CURR_STATION", "MESSAGE"}, {{0, 1234, "VISUAL", "ok"}});
@@ -565,7 +563,6 @@ TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
               QStringList({"These samples stand beyond position 20 of rack RACK-Z and are not shown: "
                            "00001021, 00001022"}));
     EXPECT_EQ(caption(rack.lbl_sample[0]), "\r\n00001001");
-    db::unregisterDriver("ScriptedRack");
 }
 
 // An acquisition that gives no answer row, or is not sent at all, is told in
@@ -587,9 +584,7 @@ TEST_F(RackScreen, AcquisitionWithoutAnAnswerIsToldOnce)
         TearDown();
         SetUp();
         screen.alerts.clear();
-        ConnectionScript script;
-        db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+        ConnectionScript& script = seams.scriptDatabase();
         const Recordset list({"RACK_DESC", "RACK_ID"}, {{"RACK-Z", 77}});
         const Recordset noAnswer({"ERROR", "CURR_USER", "CURR_STATION", "MESSAGE"}, {});
         const Recordset priorities({"PRIORITY"}, {});
@@ -599,17 +594,14 @@ TEST_F(RackScreen, AcquisitionWithoutAnAnswerIsToldOnce)
         ASSERT_EQ(screen.alerts.size(), 1) << screen.alerts.join(" | ").toStdString();
         EXPECT_TRUE(screen.alerts[0].contains(c.alert)) << screen.alerts[0].toStdString();
         EXPECT_TRUE(rack.Rack_Refused);
-        db::unregisterDriver("ScriptedRack");
-    }
+        }
 }
 
 // A priority the answer repeats, or one without a button, takes no slot; the
 // start runs before the rack screen is on screen.
 TEST_F(RackScreen, RepeatedOrUnknownPriorityTakesNoSlot)
 {
-    ConnectionScript script;
-    db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
-    dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+    ConnectionScript& script = seams.scriptDatabase();
     const Recordset list({"RACK_DESC", "RACK_ID"}, {});
     const Recordset priorities({"PRIORITY"}, {{"RUSH"}, {"NORMAL"}, {" rush "}, {"RETEST"}});
     for (const Recordset& rs : {list, priorities})
@@ -619,7 +611,6 @@ TEST_F(RackScreen, RepeatedOrUnknownPriorityTakesNoSlot)
     EXPECT_FALSE(rack.img_retest->isHidden());
     EXPECT_EQ(rack.layout().rush.left, rack.Priority_Left()[0]);
     EXPECT_EQ(rack.layout().retest.left, rack.Priority_Left()[1]);
-    db::unregisterDriver("ScriptedRack");
 }
 
 TEST(PriorityChooser, PicksAndDescriptions)

@@ -4,6 +4,7 @@
 #include "racks/forms/form_Search.h"
 #include "station/forms/twips.h"
 #include "support/benchFixture.h"
+#include "support/formSeams.h"
 #include "support/modal.h"
 #include <QElapsedTimer>
 #include <QLabel>
@@ -19,13 +20,8 @@ struct Glimpse {
     QSize size;
 };
 
-class FormSearchTest : public LabBenchTest {
+class FormSearchTest : public LabBenchTestOn<FormSeams> {
 protected:
-    void TearDown() override
-    {
-        Form_Search::unload();
-        LabBenchTest::TearDown();
-    }
 
     // Racks R1 .. Rn, listed in this order (the oldest sample first), each
     // with one sample waiting for the visual test.

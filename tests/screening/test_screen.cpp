@@ -14,18 +14,12 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::useSettings(dir, testsupport::LabSettings));
-        pictureFiles::install(&files);
-        Curr_Employee().Station = "VISUAL";
+        ASSERT_TRUE(seams.settings(testsupport::LabSettings));
+        seams.pictures(&files);
+        seams.employee().Station = "VISUAL";
     }
-    void TearDown() override
-    {
-        pictureFiles::install(nullptr);
-        installSettings::useFile(QString());
-        Curr_Employee().Station.clear();
-    }
-    QTemporaryDir dir;
+    TestSeams seams;
+    QTemporaryDir& dir = seams.dir;
     RecordingFiles files;
 };
 

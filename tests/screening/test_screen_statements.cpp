@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ui::install(&screen);
-        file = testsupport::useEmptyLab(dir);
+        seams.recordScreen();
+        file = testsupport::useEmptyLab(seams);
         labdb::addRack(file, {77, "RACK-0042", "LAB1", false});
         labdb::addSample(file, {VisualReady, "00012345", "LAB1", 77, 1, "RUSH", "HYD", "HYDRAULIC", {}, {},
                                 {{"VISUAL", 1, "READY", false}}});
@@ -28,14 +28,10 @@ protected:
         labdb::addSample(file, {SpatReady, "00012347", "LAB1", 77, 3, "URGENT", "GEAR", "GEARBOX", {}, {},
                                 {{"SPAT", 1, "READY", false}}});
         labdb::clearStatementLog();
-        Curr_Employee().Station = "VISUAL";
+        seams.employee().Station = "VISUAL";
     }
-    void TearDown() override
-    {
-        labdb::Faults::clear();
-        ui::install(nullptr);
-        Curr_Employee().Station.clear();
-    }
+    // Also what a table of cases calls to start each case afresh.
+    void TearDown() override { seams.restore(); }
 
     static Screen sample(qint64 labId, const QString& labCode = "LAB1")
     {
@@ -60,9 +56,10 @@ protected:
         s.Odor = "NORML";
     }
 
-    QTemporaryDir dir;
+    TestSeams seams;
+    QTemporaryDir& dir = seams.dir;
     QString file;
-    RecordingUserInterface screen;
+    RecordingUserInterface& screen = seams.screen;
 };
 
 // One save and what it must send and leave.

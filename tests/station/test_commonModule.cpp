@@ -1,5 +1,6 @@
 #include "station/commonModule.h"
 #include "station/userInterface.h"
+#include "support/testSeams.h"
 #include <gtest/gtest.h>
 
 using namespace commonModule;
@@ -30,9 +31,8 @@ TEST(SqlValue, QuotesTrimsAndFallsBackToTheDefault)
 
 class WithRecorder : public ::testing::Test {
 protected:
-    void SetUp() override { ui::install(&screen); }
-    void TearDown() override { ui::install(nullptr); }
-    RecordingUserInterface screen;
+    TestSeams seams;
+    RecordingUserInterface& screen = seams.recordScreen();
 };
 
 TEST_F(WithRecorder, HeaderStatusIsLowerCaseAndReturnsThePreviousText)

@@ -6,6 +6,7 @@
 #include "station/installSettings.h"
 #include "station/userInterface.h"
 #include "support/scriptedConnection.h"
+#include "support/testSeams.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,16 +24,7 @@ class EmployeeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testsupport::useSettings(dir, "Default_Lab_Code=LAB1\n"));
-        ui::install(&screen);
-        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={Scripted}";
-    }
-    void TearDown() override
-    {
-        db::unregisterDriver("Scripted");
-        ui::install(nullptr);
-        installSettings::useFile(QString());
+        ASSERT_TRUE(seams.settings("Default_Lab_Code=LAB1\n"));
     }
     void answer(ScriptedStep step) { script.steps.assign({step}); }
     // A record that a previous login filled.
@@ -46,9 +38,10 @@ protected:
         return e;
     }
 
-    QTemporaryDir dir;
-    ConnectionScript script;
-    RecordingUserInterface screen;
+    TestSeams seams;
+    QTemporaryDir& dir = seams.dir;
+    ConnectionScript& script = seams.scriptDatabase();
+    RecordingUserInterface& screen = seams.recordScreen();
 };
 
 TEST_F(EmployeeTest, PasswordStatementCutsTrailingBlanksKeepsLeadingOnesAndDoublesQuotes)

@@ -1,4 +1,5 @@
 #include "station/installSettings.h"
+#include "support/testSeams.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { installSettings::useFile(QString()); }
     QString write(const QByteArray& text)
     {
         const QString path = dir.filePath("screening.ini");
@@ -16,7 +16,8 @@ protected:
         f.write(text);
         return path;
     }
-    QTemporaryDir dir;
+    TestSeams seams;
+    QTemporaryDir& dir = seams.dir;
 };
 
 TEST_F(SettingsTest, ValuesAreReadFromTheChosenFile)

@@ -6,6 +6,7 @@
 #include "station/installSettings.h"
 #include "station/userInterface.h"
 #include "support/scriptedConnection.h"
+#include "support/testSeams.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,20 +23,10 @@ protected:
     void SetUp() override
     {
         settings("http://docs.lab.local");
-        ui::install(&screen);
-        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={Scripted}";
-        isoModule::setProgramStarter([this](const QString& program, const QStringList& arguments) {
+        seams.programStarter([this](const QString& program, const QStringList& arguments) {
             started.push_back({program, arguments});
             return true;
         });
-    }
-    void TearDown() override
-    {
-        isoModule::setProgramStarter({});
-        db::unregisterDriver("Scripted");
-        ui::install(nullptr);
-        installSettings::useFile(QString());
     }
     void settings(const QString& root)
     {
@@ -46,9 +37,10 @@ protected:
         script.steps.assign({{true, {}, Recordset({"DOC_ID", "DOC_TYPE", "TEST_GROUP"}, rows)}});
     }
 
-    QTemporaryDir dir;
-    ConnectionScript script;
-    RecordingUserInterface screen;
+    TestSeams seams;
+    QTemporaryDir& dir = seams.dir;
+    ConnectionScript& script = seams.scriptDatabase();
+    RecordingUserInterface& screen = seams.recordScreen();
     std::vector<Started> started;
 };
 

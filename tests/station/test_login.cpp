@@ -16,6 +16,7 @@
 #include "station/userInterface.h"
 #include "support/modal.h"
 #include "support/scriptedConnection.h"
+#include "support/formSeams.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,26 +41,8 @@ protected:
     {
         writeSettings("Db_Connection_String=Driver={Scripted}\nDefault_Lab_Code=LAB1\nDebug_Login_Password=debugpw\n"
                       "Document_Web_Root=http://docs\nBrowser_Program=/usr/bin/browser\n");
-        ui::install(&screen);
-        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={Scripted}";
         station::setExitHandler([this](int code) { exits.push_back(code); });
-        commonModule::Reset_All_Shared_State();
-        Curr_Employee() = Employee();
-        login().resetForTests();
-        Form_Login::setWorkingScreensStarter({});
-        Form_Enter::setCameraSetup({});
-    }
-    void TearDown() override
-    {
-        login().resetForTests();
-        Form_Login::setWorkingScreensStarter({});
-        Form_Enter::setCameraSetup({});
-        isoModule::setProgramStarter({});
-        station::setExitHandler({});
-        db::unregisterDriver("Scripted");
-        ui::install(nullptr);
-        installSettings::useFile(QString());
+        seams.employee() = Employee();
     }
     void writeSettings(const QByteArray& text)
     {
@@ -96,9 +79,10 @@ protected:
         return checks;
     }
 
-    QTemporaryDir dir;
-    ConnectionScript script;
-    RecordingUserInterface screen;
+    FormSeams seams;
+    QTemporaryDir& dir = seams.dir;
+    ConnectionScript& script = seams.scriptDatabase();
+    RecordingUserInterface& screen = seams.recordScreen();
     std::vector<int> exits;
 };
 

@@ -9,6 +9,7 @@
 #include "station/forms/pictures.h"
 #include <QImage>
 #include "support/modal.h"
+#include "support/formSeams.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,7 +33,6 @@ protected:
         keypad = &Form_KeyInput::instance();
         keypad->show();
     }
-    void TearDown() override { Form_KeyInput::unload(); }
     void press(int index)
     {
         ClickLabel* key = keypad->findChild<ClickLabel*>(QStringLiteral("lbl_Key_%1").arg(index));
@@ -46,6 +46,7 @@ protected:
     }
     QString caps() const { return keypad->lbl_CAPS->text() + "/" + keypad->lbl_CAPS->property("Tag").toString(); }
 
+    FormSeams seams;
     Form_KeyInput* keypad = nullptr;
 };
 
@@ -197,7 +198,7 @@ protected:
         commonModule::Init_Colors();
         station::installFormsUserInterface();
     }
-    void TearDown() override { ui::install(nullptr); }
+    FormSeams seams;
 };
 
 TEST_F(AlertTest, SeveralLinesShowCentredAndOnlyAPlainEnterCloses)
@@ -256,6 +257,7 @@ protected:
         box.iFontSize = 0;
         box.intInput = 0;
     }
+    FormSeams seams;
     Form_AlertYesNo& box = Form_AlertYesNo::instance();
 };
 

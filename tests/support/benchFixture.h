@@ -14,6 +14,7 @@
 #include "station/installSettings.h"
 #include "station/userInterface.h"
 #include "support/settingsFile.h"
+#include "support/testSeams.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,14 @@ inline QString useEmptyLab(const QTemporaryDir& dir)
     return file;
 }
 
+// The same in the test's own folder; the faults armed by the test are
+// cleared when it ends.
+inline QString useEmptyLab(TestSeams& seams)
+{
+    seams.onEnd([] { labdb::Faults::clear(); });
+    return useEmptyLab(seams.dir);
+}
+
 }  // namespace testsupport
 
 // Nothing on the share: no picture exists.
@@ -67,51 +76,43 @@ public:
 // A test at the VISUAL station of LAB1: its own settings file, nothing left
 // over from the test before, technician 1234 (lab code LAB1 from the
 // settings), a recording screen, no pictures on the share and no rack.
-class BenchTest : public ::testing::Test {
+// Widget tests hold FormSeams instead of TestSeams.
+template <class Seams>
+class BenchTestOn : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::useSettings(dir, testsupport::LabSettings));
-        commonModule::Reset_All_Shared_State();
+        ASSERT_TRUE(seams.settings(testsupport::LabSettings));
+        seams.recordScreen();
+        seams.pictures(&noPictures);
         commonModule::Station_Kind = QStringLiteral("VISUAL");
-        Employee& e = Curr_Employee();
+        Employee& e = seams.employee();
         e.Employee_Reset();
         e.Emp_Num = 1234;
         e.Station = QStringLiteral("VISUAL");
-        ui::install(&screen);
-        pictureFiles::install(&noPictures);
-        Reset_Curr_Rack();
     }
-    void TearDown() override
-    {
-        Reset_Curr_Rack();
-        pictureFiles::install(nullptr);
-        ui::install(nullptr);
-        commonModule::Reset_All_Shared_State();
-        Curr_Employee().Station.clear();
-        installSettings::useFile(QString());
-    }
+    // Also what a table of cases calls to start each case afresh.
+    void TearDown() override { seams.restore(); }
 
-    QTemporaryDir dir;
-    RecordingUserInterface screen;
+    Seams seams;
+    QTemporaryDir& dir = seams.dir;
+    RecordingUserInterface& screen = seams.screen;
     NoPictures noPictures;
 };
+using BenchTest = BenchTestOn<TestSeams>;
 
 // A bench test against an empty embedded laboratory database in `file`.
-class LabBenchTest : public BenchTest {
+template <class Seams>
+class LabBenchTestOn : public BenchTestOn<Seams> {
 protected:
     void SetUp() override
     {
-        BenchTest::SetUp();
-        if (!HasFatalFailure())
-            file = testsupport::useEmptyLab(dir);
-    }
-    void TearDown() override
-    {
-        labdb::Faults::clear();
-        BenchTest::TearDown();
+        BenchTestOn<Seams>::SetUp();
+        if (!this->HasFatalFailure())
+            file = testsupport::useEmptyLab(this->seams);
     }
 
     QString file;
 };
+using LabBenchTest = LabBenchTestOn<TestSeams>;

@@ -1,0 +1,50 @@
+#pragma once
+// The seams of the forms library on top of TestSeams, for widget tests: the
+// forms a test loaded are unloaded and the hooks of the login form and the
+// station chooser are put back when the test ends.  A new form or form hook
+// is put back in restoreForms().
+#include "racks/forms/Form_Priority.h"
+#include "racks/forms/Form_Rack.h"
+#include "racks/forms/form_Search.h"
+#include "screening/forms/Form_Test.h"
+#include "station/forms/Form_Alert.h"
+#include "station/forms/Form_Enter.h"
+#include "station/forms/Form_KeyInput.h"
+#include "station/forms/Form_Login.h"
+#include "support/testSeams.h"
+
+class FormSeams : public TestSeams {
+public:
+    ~FormSeams() override { restoreForms(); }
+
+    // The working screens after the first login are started by `starter`.
+    void workingScreensStarter(std::function<void()> starter)
+    {
+        Form_Login::setWorkingScreensStarter(std::move(starter));
+    }
+    // The visual station's camera set-up is `setup`.
+    void cameraSetup(Form_Enter::CameraSetup setup) { Form_Enter::setCameraSetup(std::move(setup)); }
+
+    void restore()
+    {
+        restoreForms();
+        TestSeams::restore();
+    }
+
+private:
+    void restoreForms()
+    {
+        Form_Search::unload();
+        Form_Priority::unload();
+        Form_Rack::unloadForTests();
+        Form_Test::unloadForTests();
+        Form_KeyInput::unload();
+        Form_Alert::unload();
+        // The chooser first: leaving the visual station unloads the camera
+        // set-up through the hook.
+        Form_Enter::unload();
+        Form_Enter::setCameraSetup({});
+        Form_Login::instance().resetForTests();
+        Form_Login::setWorkingScreensStarter({});
+    }
+};
