@@ -22,6 +22,7 @@ namespace {
 // chain of repeats and 0 whenever no call runs.
 qint16 recordsetRetryCount = 0;
 qint16 executeRetryCount = 0;
+QList<db::ListedError> lastErrors;
 
 std::unique_ptr<db::Connection> openConnection()
 {
@@ -66,8 +67,10 @@ Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedEr
         recordsetRetryCount = 1;
     CounterReset reset{recordsetRetryCount};
 
+    lastErrors.clear();
     auto connection = openConnection();
     db::ExecuteResult result = connection->execute(statement);
+    lastErrors = connection->errors();
     if (result.ok) {
         listedErrors = Report_ADO_Errors(*connection, showErrors, listedMessage);
         return result.rows;
@@ -86,8 +89,10 @@ bool Execute_SQL(const QString& statement, bool showErrors)
         executeRetryCount = 1;
     CounterReset reset{executeRetryCount};
 
+    lastErrors.clear();
     auto connection = openConnection();
     db::ExecuteResult result = connection->execute(statement);
+    lastErrors = connection->errors();
     if (result.ok && Report_ADO_Errors(*connection, showErrors) == 0)
         return true;
     const bool timedOut = noteTimeouts(*connection, executeRetryCount);
@@ -96,6 +101,11 @@ bool Execute_SQL(const QString& statement, bool showErrors)
         return Execute_SQL(statement, showErrors);
     }
     return false;
+}
+
+QList<db::ListedError> Last_Errors()
+{
+    return lastErrors;
 }
 
 int Report_ADO_Errors(const db::Connection& connection, bool show, QString* shownMessage)

@@ -29,6 +29,10 @@ Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedEr
 // True when the statement ran and listed no error with a number other than 0.
 // Throws db::ConnectionError when the connection cannot be opened.
 bool Execute_SQL(const QString& statement, bool showErrors);
+// What the connection listed at the end of the last Get_Recordset or
+// Execute_SQL (after its last repeat), so that a caller whose statement failed
+// can say what the database answered.
+QList<db::ListedError> Last_Errors();
 // Counts the listed errors whose number is not 0 and, when asked, shows them
 // together in one alert.
 int Report_ADO_Errors(const db::Connection& connection, bool show, QString* message = nullptr);

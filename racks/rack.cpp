@@ -195,6 +195,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
 
     Recordset rs = dbModule::Get_Recordset(statement, true);
 
+    Unread_Rows.clear();
     QDateTime earliest = QDateTime::currentDateTime();
     Rack_Status.clear();
     Curr_User = QString();
@@ -274,17 +275,38 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
             return false;
         }
     };
+    // A row that cannot be read whole is named, so that no sample leaves the
+    // rack, or lands at a place not its own, without the technician knowing.
+    int rowNumber = 1;
+    auto noteUnread = [&](int shownAt) {
+        UnreadRow row{QStringLiteral("row %1").arg(rowNumber), shownAt};
+        step([&] {
+            for (const char* column : {"WORK_ORDER_NO", "LAB_ID"}) {
+                const QVariant value = rs.field(QLatin1String(column));
+                if (!value.isNull() && !value.toString().trimmed().isEmpty()) {
+                    row.sample = value.toString().trimmed();
+                    return;
+                }
+            }
+        });
+        Unread_Rows << row;
+    };
     bool more = step([&] { if (!rs.eof()) rs.moveNext(); });
     while (more) {
         bool atEnd = true;
         if (!step([&] { atEnd = rs.eof(); }) || atEnd)
             break;
-        step([&] { p = placeOf(rs); });
+        ++rowNumber;
+        const bool placed = step([&] { p = placeOf(rs); });
         step([&] {
             while (Pos.Count() < p)
                 Rack_Set(nullptr, qint16(Pos.Count()));
         });
-        step([&] { Rack_Set(&rs, qint16(Pos.Count())); });
+        const bool added = step([&] { Rack_Set(&rs, qint16(Pos.Count())); });
+        if (!added)
+            noteUnread(0);
+        else if (!placed)
+            noteUnread(Pos.Count());
         step([&] { receivedEarlier(rs); });
         more = step([&] { rs.moveNext(); });
     }
@@ -328,11 +350,22 @@ bool Rack::Rack_Status_Update(const QString& sAction)
                                          : QStringLiteral("@action = 'PUT'"));
 
     Recordset rs = dbModule::Get_Recordset(statement, true);
-    if (!rs.isOpen())
+    if (!rs.isOpen()) {
+        const QString done = sAction == QLatin1String("GET") ? QStringLiteral("acquired") : QStringLiteral("released");
+        // A refusal is an answer: the technician is told what the database
+        // said, not that it kept silent.  Only time-outs are silence.
+        QStringList said;
+        for (const db::ListedError& error : dbModule::Last_Errors())
+            if (error.number != 0 && error.number != db::QueryTimeoutNumber)
+                said << error.description;
+        if (said.isEmpty())
+            throw RackStatusError(
+                QStringLiteral("The rack \"%1\" could not be %2: the laboratory database did not answer.")
+                    .arg(Rack_Desc, done));
         throw RackStatusError(
-            QStringLiteral("The rack \"%1\" could not be %2: the laboratory database did not answer.")
-                .arg(Rack_Desc, sAction == QLatin1String("GET") ? QStringLiteral("acquired")
-                                                                : QStringLiteral("released")));
+            QStringLiteral("The rack \"%1\" could not be %2: the laboratory database answered with an error.\r\n\r\n%3")
+                .arg(Rack_Desc, done, said.join(QStringLiteral("\r\n"))));
+    }
     bool result = false;
     statusOutcome_ = StatusOutcome::NoAnswer;
     if (!rs.eof()) {

@@ -107,6 +107,16 @@ public:
     QMap<QString, ::Settings> Settings;  // keyed by setting name
     RackPositionList Pos;     // numbered from 1
 
+    // A row of the last load's answer, after the first, that could not be
+    // read whole: its lab number (or "row N" of the answer when even that is
+    // unreadable), and the position it was put at (counted from 1; 0 when it
+    // added no position and so is not on the rack).
+    struct UnreadRow {
+        QString sample;
+        int shownAt = 0;
+    };
+    QList<UnreadRow> Unread_Rows;
+
     // Acquire ("GET") or release ("PUT") the rack for this station and
     // technician.  True when the station holds the rack afterwards.  In debug
     // mode nothing is sent and the result is True.  Another action, or a

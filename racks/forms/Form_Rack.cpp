@@ -741,6 +741,28 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
     if (!rack.Rack_id.isEmpty())
         guard::run([this] { acquireRack(); });
 
+    // Rows of the answer that could not be read are named once: the samples
+    // missing from the rack, and those put at the next free place because
+    // their own could not be read.
+    QStringList missing, moved;
+    for (const Rack::UnreadRow& row : std::as_const(rack.Unread_Rows)) {
+        if (row.shownAt == 0)
+            missing << row.sample;
+        else
+            moved << QStringLiteral("%1 (at position %2)").arg(row.sample).arg(row.shownAt);
+    }
+    if (!missing.isEmpty() || !moved.isEmpty()) {
+        QStringList parts;
+        if (!missing.isEmpty())
+            parts << QStringLiteral("These samples of rack %1 could not be read and are not shown: %2")
+                         .arg(rack.Rack_Desc.trimmed(), missing.join(QStringLiteral(", ")));
+        if (!moved.isEmpty())
+            parts << QStringLiteral("The position of these samples of rack %1 could not be read; they are shown "
+                                    "at the next free place: %2")
+                         .arg(rack.Rack_Desc.trimmed(), moved.join(QStringLiteral(", ")));
+        Show_Alert(parts.join(QStringLiteral("\r\n\r\n")));
+    }
+
     // The screen has 20 places; samples the database puts beyond them are
     // named once, so that the technician knows they are not on screen.
     QStringList beyond;

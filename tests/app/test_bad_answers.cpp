@@ -132,9 +132,9 @@ const Case Cases[] = {
              v = QVariant();
      },
      [](const Shown& s) {
-         // That row has no place and no sample: it is left out, the rest
-         // stands on its places.
-         EXPECT_TRUE(s.alerts.isEmpty());
+         // That row has no place and no sample: it is left out and named in
+         // one alert at the load; the rest stands on its places.
+         EXPECT_EQ(s.alerts.size(), 1);
          EXPECT_EQ(filled(s).size(), s.inDatabase - 1);
          EXPECT_EQ(s.held, 1);
      }},
@@ -173,8 +173,8 @@ const Case Cases[] = {
          a.set(2, "DOPICTURE", "yes");
      },
      [](const Shown& s) {
-         // The two rows that do not read are left out.
-         EXPECT_TRUE(s.alerts.isEmpty());
+         // The two rows that do not read are left out, named in one alert.
+         EXPECT_EQ(s.alerts.size(), 1);
          EXPECT_EQ(filled(s).size(), s.inDatabase - 2);
          EXPECT_EQ(s.held, 1);
      }},

@@ -565,6 +565,29 @@ TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
     EXPECT_EQ(caption(rack.lbl_sample[0]), "\r\n00001001");
 }
 
+TEST_F(RackScreen, UnreadableRowsAreNamedInOneAlert)
+{
+    ConnectionScript script;
+    db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
+    dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+    ContentRow bigRun = sampleAt(2), nullPlace = sampleAt(7);
+    bigRun.runNo = 70000;
+    nullPlace.position = QVariant();
+    const Recordset list({"RACK_DESC", "RACK_ID"}, {{"RACK-Z", 77}});
+    const Recordset acquired({"ERROR", "CURR_USER", "CURR_STATION", "MESSAGE"}, {{0, 1234, "VISUAL", "ok"}});
+    const Recordset priorities({"PRIORITY"}, {});
+    for (const Recordset& rs : {list, rackContents({sampleAt(1), bigRun, nullPlace, sampleAt(9)}), acquired, priorities})
+        script.steps.push_back({true, {}, rs});
+    Form_Rack& rack = start();
+    EXPECT_EQ(screen.alerts,
+              QStringList({"These samples of rack RACK-Z could not be read and are not shown: 00001002\r\n\r\n"
+                           "The position of these samples of rack RACK-Z could not be read; they are shown at the "
+                           "next free place: 00001007 (at position 2)"}));
+    EXPECT_EQ(caption(rack.lbl_sample[1]), "\r\n00001007");
+    EXPECT_EQ(caption(rack.lbl_sample[8]), "\r\n00001009");
+    db::unregisterDriver("ScriptedRack");
+}
+
 // An acquisition that gives no answer row, or is not sent at all, is told in
 // one alert of its own, never with the load's rack status as if it were the
 // procedure's message; the station counts as not holding the rack.

@@ -404,6 +404,41 @@ TEST_F(RackTest, LaterRowThatFailsLeavesAProperEmptyPlace)
     }
 }
 
+// Every later row that could not be read whole is named with what became of
+// it, so that the rack screen can tell the technician.
+TEST_F(RackTest, UnreadableLaterRowsAreNamed)
+{
+    struct Case {
+        const char* name;
+        QList<ContentRow> rows;
+        QStringList named;   // "sample@position", position 0 when not on the rack
+    };
+    ContentRow bigRun = sampleAt(2);
+    bigRun.runNo = 70000;
+    ContentRow nullPlace = sampleAt(5);
+    nullPlace.position = QVariant();
+    ContentRow nothingToName = sampleAt(3);
+    nothingToName.status = QVariant();
+    nothingToName.workOrder = QVariant();
+    nothingToName.labId = QVariant();
+    const Case cases[] = {
+        {"every row readable", {sampleAt(1), sampleAt(2)}, {}},
+        {"run number beyond 16 bits", {sampleAt(1), bigRun, sampleAt(3)}, {"00001002@0"}},
+        {"null position after the first row", {sampleAt(1), nullPlace, sampleAt(6)}, {"00001005@2"}},
+        {"neither lab number nor lab id", {sampleAt(1), nothingToName}, {"row 2@0"}},
+        {"two bad rows", {sampleAt(1), bigRun, nullPlace}, {"00001002@0", "00001005@2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer(rackContents(c.rows));
+        Curr_Rack().Rack_Load("RACK-0042", "VISUAL");
+        QStringList named;
+        for (const Rack::UnreadRow& row : Curr_Rack().Unread_Rows)
+            named << QStringLiteral("%1@%2").arg(row.sample).arg(row.shownAt);
+        EXPECT_EQ(named, c.named);
+    }
+}
+
 TEST_F(RackTest, LastRowFailingIsFilledUpAndTheDateStillSet)
 {
     ContentRow bad = sampleAt(20);

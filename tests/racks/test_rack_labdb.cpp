@@ -119,6 +119,55 @@ TEST_F(RackOnLabDb, FailedReleaseIsATypedError)
     EXPECT_THROW(rack.Rack_Status_Update("PUT"), RackStatusError);
 }
 
+// A taking or giving back that fails says what happened: the database's own
+// words when it answered with an error, silence only when it timed out.
+struct StatusFailure {
+    const char* name;
+    const char* action;
+    bool timesOut;            // every execution times out instead of an error
+    const char* expected;     // in the failure's text
+};
+
+void PrintTo(const StatusFailure& c, std::ostream* os) { *os << c.name; }
+
+const StatusFailure statusFailures[] = {
+    {"AcquisitionRefused", "GET", false,
+     "could not be acquired: the laboratory database answered with an error.\r\n\r\n"
+     "Transaction was deadlocked on lock resources"},
+    {"ReleaseRefused", "PUT", false,
+     "could not be released: the laboratory database answered with an error.\r\n\r\n"
+     "Transaction was deadlocked on lock resources"},
+    {"AcquisitionTimedOut", "GET", true, "could not be acquired: the laboratory database did not answer."},
+    {"ReleaseTimedOut", "PUT", true, "could not be released: the laboratory database did not answer."},
+};
+
+class RackStatusFailure : public RackOnLabDb, public ::testing::WithParamInterface<StatusFailure> {};
+
+TEST_P(RackStatusFailure, SaysWhatTheDatabaseAnswered)
+{
+    const StatusFailure& c = GetParam();
+    Rack& rack = Curr_Rack();
+    rack.Rack_Desc = "RACK-0042";
+    rack.Rack_Load(rack.Rack_Desc, "VISUAL");
+    if (c.timesOut) {
+        labdb::Faults::timeoutNext("rack_acquisition_upd", dbModule::Max_Retries);
+    } else {
+        labdb::Faults::failNext("rack_acquisition_upd", 1, labdb::CommandErrorNumber,
+                                "Transaction was deadlocked on lock resources");
+    }
+    QString text;
+    try {
+        rack.Rack_Status_Update(c.action);
+    } catch (const RackStatusError& e) {
+        text = e.text;
+    }
+    EXPECT_TRUE(text.contains(QLatin1String(c.expected))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String(c.timesOut ? "answered" : "did not answer"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AcquisitionAndRelease, RackStatusFailure, ::testing::ValuesIn(statusFailures),
+                         [](const ::testing::TestParamInfo<StatusFailure>& info) { return std::string(info.param.name); });
+
 TEST_F(RackOnLabDb, EveryDemoRackLoadsAndIsTakenAndGivenBack)
 {
     dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath("demo.sqlite"));
