@@ -9,6 +9,7 @@
 #include "screening/forms/testLayout.h"
 #include "screening/forms/thumbnails.h"
 #include "screening/rackSave.h"
+#include "screening/visualTest.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
 #include "station/employee.h"
@@ -20,6 +21,8 @@
 #include "station/guard.h"
 #include "station/stationKind.h"
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <exception>
 #include <QFrame>
 #include <QPainter>
@@ -300,9 +303,28 @@ int Form_Test::Save_Results()
 
 bool Form_Test::AllSaved() { return allPositionsFinished(Curr_Rack()); }
 
-void Form_Test::On_AfterSave() { Set_Panel_State(QStringLiteral("idle")); }
+void Form_Test::On_AfterSave()
+{
+    if (Curr_Pos < 0 || Curr_Pos >= Curr_Rack().Pos.Count())
+        return;
+    const QString status = Curr_Rack().Pos(Curr_Pos + 1).Status;
+    if (status == QLatin1String("DONE") || status == QLatin1String("PENDING"))
+        Set_Panel_State(QStringLiteral("idle"));
+}
 
-void Form_Test::cmd_AddVisual_Click() {}
+void Form_Test::cmd_AddVisual_Click()
+{
+    // The button stays visible after a navigation, so it can be clicked with
+    // no sample current: that inserts nothing.
+    bool inserted = false;
+    if (Curr_Pos >= 0 && Curr_Pos < Curr_Rack().Pos.Count())
+        inserted = insertVisualTest(Curr_Rack().Pos(Curr_Pos + 1).Lab_Id);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    inserted ? QStringLiteral("Test inserted") : QStringLiteral("Error occured while inserting test"),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("addVisualTestAnswer"));
+    box.exec();
+}
 
 // ---------------------------------------------------------------- rating panel
 
