@@ -2,6 +2,7 @@
 #include "racks/forms/form_Search.h"
 #include "racks/rack.h"
 #include "screening/forms/Form_Test.h"
+#include "screening/rackSave.h"
 #include "screening/screen.h"
 #include "station/forms/Form_AlertYesNo.h"
 #include "station/forms/Form_Header.h"
@@ -798,7 +799,9 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
 bool Form_Rack::Requires_saving()
 {
     bool stop = false;
-    if (Curr_Lab_Number.isEmpty() || Results_Saved)
+    // Also a rating changed after the last save, or one a failed save kept,
+    // is never dropped without the question.
+    if ((Curr_Lab_Number.isEmpty() || Results_Saved) && !rackHoldsUnsavedRatings(Curr_Rack()))
         return stop;
     StatusKept kept(QStringLiteral("SAVE EDITED RESULTS?"));
     Form_AlertYesNo& box = Form_AlertYesNo::instance();
@@ -855,7 +858,9 @@ bool Form_Rack::Save_Steps()
 
 void Form_Rack::img_save_Click()
 {
-    if (Curr_Pos == -1)
+    // Ratings left unsaved by an earlier save stay savable after their
+    // position stopped being current.
+    if (Curr_Pos == -1 && !rackHoldsUnsavedRatings(Curr_Rack()))
         return;
     Save_Steps();
 }

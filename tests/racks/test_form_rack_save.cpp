@@ -218,3 +218,50 @@ TEST_F(RackSave, UnreachableDatabaseNamesEveryOccupiedPosition)
     EXPECT_EQ(record(1).Appearance, "NORML");
     EXPECT_EQ(Curr_Pos, 0);
 }
+
+// Ratings that are still unsaved are never left behind silently: a rating
+// changed after a save asks the save question before the rack is left, and a
+// save that left a sample unsaved after its neighbour finished can be
+// repeated from the save image although no position is current.
+TEST_F(RackSave, RatingChangedAfterASaveAsksTheSaveQuestionBeforeLeaving)
+{
+    Form_Rack& rack = startAndOpenFirst();
+    record(1).SetValues("VISUAL", true);
+    rack.img_save_Click();
+    ASSERT_TRUE(Results_Saved);
+    // A choice on the rating panel, as it stores one.
+    record(3).Field_Value_Set("APPEARANCE", 1);
+    record(3).Edited = true;
+
+    bool asked = false;
+    modal::whenShown([&](QWidget* dialog) {
+        asked = dialog->objectName() == "Form_AlertYesNo";
+        modal::click(dialog, "lbl_Exit");  // the box's cancel area
+    });
+    qint16 next = 1;
+    rack.bttn_Nav_Click(next);
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Curr_Rack().Rack_Desc, "RACK-A");
+    EXPECT_TRUE(record(3).Edited);
+}
+
+TEST_F(RackSave, SaveImageSavesWhatAnEarlierSaveLeftWithNoPositionCurrent)
+{
+    Form_Rack& rack = startAndOpenFirst();
+    for (int k : {1, 3, 4})
+        record(k).SetValues("VISUAL", true);
+    labdb::Faults::failNext("@labid = 103,");
+    rack.img_save_Click();
+    ASSERT_EQ(Curr_Pos, -1);  // position 1 finished and is no longer current
+    ASSERT_TRUE(record(3).Edited);
+    screen.alerts.clear();
+    labdb::clearStatementLog();
+
+    rack.img_save_Click();
+
+    EXPECT_TRUE(saves().join("\n").contains("@labid = 103,")) << saves().join("\n").toStdString();
+    EXPECT_FALSE(record(3).Edited);
+    EXPECT_EQ(testStatus(file, 103), "DONE");
+    EXPECT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
+}
