@@ -20,6 +20,9 @@ struct Case {
     QList<Expect> first;   // values of the first row
 };
 
+// Names the case in test lists and failure messages instead of its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.id; }
+
 const QVariant Null;
 
 const Case cases[] = {
