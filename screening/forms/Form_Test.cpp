@@ -236,7 +236,10 @@ void Form_Test::Quick_Show(qint16& Index)
     // is told once, after the sample is shown from memory: the technician
     // keeps seeing, and can go on rating, what is held.
     std::exception_ptr failure;
-    if (rec->isProcessed && !rec->wasViewed) {
+    // Ratings changed since the last save are the technician's: reading the
+    // stored results over them would lose them, so they are read only for a
+    // record that holds none.
+    if (rec->isProcessed && !rec->wasViewed && !rec->Edited) {
         try {
             rec->Get_Current_Results();
             if (rec->status_Image >= 0 || !rack.img_sample_status_picture[Index]->isVisibleTo(&rack))
@@ -288,14 +291,21 @@ int Form_Test::Save_Results()
     Quick_Hide();
     Failed_Lab_Numbers.clear();
     Form_Rack& rackScreen = Form_Rack::instance();
-    const RackSaveOutcome outcome = saveRackResults(
-        Curr_Rack(), Curr_Employee(), [&](qint16 place) { rackScreen.Init_Rack_Position(place); });
+    // Each position is redrawn as it is saved, as a loaded rack draws it:
+    // with a position open, a sample finished before the rack was taken
+    // would take the panel's navy for its frame and lab number and vanish
+    // into the panel.  A finished sample is no longer current; one still
+    // outstanding stays.
+    const RackSaveOutcome outcome = saveRackResults(Curr_Rack(), Curr_Employee(), [&](qint16 place) {
+        const qint16 open = Curr_Pos;
+        Curr_Pos = -1;
+        rackScreen.Init_Rack_Position(place);
+        Curr_Pos = open;
+        if (place == Curr_Pos && Curr_Rack().Pos(place + 1).Status == QLatin1String("DONE"))
+            Curr_Pos = -1;
+    });
     Failed_Lab_Numbers = outcome.failedLabNumbers;
     Failed_Save_Errors = outcome.listedErrors;
-    // A finished sample is no longer current; one still outstanding stays.
-    if (Curr_Pos >= 0 && Curr_Pos < Curr_Rack().Pos.Count() &&
-        Curr_Rack().Pos(Curr_Pos + 1).Status == QLatin1String("DONE"))
-        Curr_Pos = -1;
     if (outcome.failures == 0)
         Set_Panel_State(QStringLiteral("idle"));
     return outcome.failures;

@@ -196,6 +196,20 @@ protected:
         }
         ASSERT_EQ(Curr_Pos, b);
     }
+    // Saves both ratings, then rates the sample still current once more:
+    // the sample rated in full is now a saved processed one, whose stored
+    // results are read when it is opened again, and one rating is held in
+    // memory only.
+    void saveThenRateAgain()
+    {
+        const int b = Curr_Pos;
+        click(rackScreen().img_save);
+        for (const Rating& r : ratings)
+            ASSERT_TRUE(isStored(r)) << r.labId.toStdString() << " " << r.column.toStdString();
+        ASSERT_EQ(Curr_Pos, b);
+        ASSERT_FALSE(record(ratings.first().item).Edited);
+        rate(b, "SILT", "silt", 2, "LIGHT");
+    }
     void rate(int cell, const QString& field, const QString& column, qint16 level, const QString& code)
     {
         record(cell + 1).Field_Value_Set(field, level);
@@ -236,8 +250,8 @@ protected:
             click(rack.bttn_Nav[1]);
             break;
         case Step::OpenProcessed:
-            // The sample rated in full is processed: opening it again reads
-            // its stored results.
+            // The sample rated in full is processed and saved: opening it
+            // again reads its stored results.
             openCell(ratings.first().item - 1);
             break;
         case Step::SaveVisual:
@@ -278,6 +292,9 @@ TEST_P(FaultMatrix, NoCrashAtMostOneAlertNoRatingLostNoRackLeftHeld)
     ASSERT_NO_FATAL_FAILURE(logIn("2468"));
     ASSERT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
     ASSERT_NO_FATAL_FAILURE(rateTwo(water));
+    if (cell.step == Step::OpenProcessed) {
+        ASSERT_NO_FATAL_FAILURE(saveThenRateAgain());
+    }
 
     // The step under the fault, which must reach its statement.
     labdb::clearStatementLog();

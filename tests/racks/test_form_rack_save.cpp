@@ -3,6 +3,9 @@
 // the answers come back into the cells, and a position that could not be
 // saved is named and keeps its ratings.
 #include "rackScreenFixture.h"
+#include "screening/forms/ratingPanel.h"
+#include "screening/forms/testControls.h"
+#include "station/forms/formatLabel.h"
 #include "station/forms/clickLabel.h"
 #include "support/modal.h"
 #include <gtest/gtest.h>
@@ -265,3 +268,68 @@ TEST_F(RackSave, SaveImageSavesWhatAnEarlierSaveLeftWithNoPositionCurrent)
     EXPECT_EQ(testStatus(file, 103), "DONE");
     EXPECT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
 }
+
+namespace {
+
+struct AfterSaveCase {
+    const char* name;
+    bool ratedInFull;     // the open sample's visual group complete
+    qint16 currentAfter;  // Curr_Pos after the save
+};
+
+void PrintTo(const AfterSaveCase& c, std::ostream* os) { *os << c.name; }
+
+const AfterSaveCase AfterSave[] = {
+    {"finished_sample_is_no_longer_current", true, -1},
+    {"unfinished_sample_stays_current", false, 0},
+};
+
+class SaveOfTheOpenSample : public RackSave, public ::testing::WithParamInterface<AfterSaveCase> {};
+
+}  // namespace
+
+// After a save the panel is idle whatever became of the open sample: a
+// finished one stops being current, one still outstanding stays current.
+// Every cell is drawn again as the rack's load drew it: a sample done
+// before the rack was taken keeps its light grey frame and lab number,
+// although a position may still be open.
+TEST_P(SaveOfTheOpenSample, EndsItOnlyWhenDoneAndRedrawsDoneCellsReadable)
+{
+    const AfterSaveCase& c = GetParam();
+    labdb::addSample(file, {105, "00000105", "LAB1", 1, 5, "NORMAL", "HYD", "HYDRAULIC", {},
+                            QDateTime(QDate(2024, 3, 1), QTime(8, 30)), {{"VISUAL", 1, "DONE", false}}});
+    Form_Rack& rack = startAndOpenFirst();
+    ASSERT_EQ(rack.lbl_sample[4]->palette().color(QPalette::WindowText), QColor(187, 187, 187));
+    Form_Test& test = Form_Test::instance();
+    if (c.ratedInFull)
+        test.img_setNormal_Click(0);
+    else {
+        test.img_opt_Click(7);
+        test.lbl_rating_desc_Click(2);
+    }
+    ASSERT_FALSE(test.rating().lbl_Scrn_Value[7]->text().isEmpty());
+
+    rack.img_save_Click();
+
+    ASSERT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
+    EXPECT_EQ(Curr_Pos, c.currentAfter);
+    EXPECT_EQ(Curr_Rack().Pos(1).Status, c.ratedInFull ? "DONE" : "READY");
+    EXPECT_FALSE(record(1).Edited);
+    for (int row = 0; row < RatingPanel::Rows; ++row) {
+        EXPECT_TRUE(test.rating().lbl_Scrn_Value[row]->text().isEmpty()) << "row " << row;
+        EXPECT_EQ(testControls::picture(test.rating().img_opt[row]), RatingPanel::rowPicture(row, "off"))
+            << "row " << row;
+    }
+    const QColor grey(187, 187, 187);
+    EXPECT_EQ(rack.lbl_sample[4]->palette().color(QPalette::WindowText), grey);
+    EXPECT_EQ(rack.lbl_Info[4]->palette().color(QPalette::WindowText), grey);
+    EXPECT_EQ(rack.shp_sample[4]->BorderColor, (RgbColor{187, 187, 187}));
+    if (c.ratedInFull) {
+        EXPECT_EQ(rack.lbl_sample[0]->palette().color(QPalette::WindowText), grey);
+    }
+    // Ready cells keep their white lab numbers.
+    EXPECT_EQ(rack.lbl_sample[2]->palette().color(QPalette::WindowText), toQColor(Color_White));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveOfTheOpenSample, ::testing::ValuesIn(AfterSave),
+                         [](const auto& info) { return std::string(info.param.name); });

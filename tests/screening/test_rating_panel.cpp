@@ -289,6 +289,7 @@ TEST_F(TestScreenTest, AllNormalWithoutAnOpenPositionOrForAnotherButtonDoesNothi
 TEST_F(TestScreenTest, AnUnreachableDatabaseWhileShowingIsToldOnceAndTheRatingsStayShown)
 {
     addSample(1, "VISUAL");
+    addSample(2, "VISUAL");
     Form_Test& test = start("VISUAL");
     open(0);
     test.img_setNormal_Click(0);
@@ -297,6 +298,11 @@ TEST_F(TestScreenTest, AnUnreachableDatabaseWhileShowingIsToldOnceAndTheRatingsS
     Screen& rec = *current();
     ASSERT_TRUE(rec.isProcessed);
     ASSERT_EQ(rec.Silt, "MODER");
+    // Saved and shown again, the sample's stored results are read.
+    open(1);
+    Form_Rack::instance().img_save_Click();
+    ASSERT_FALSE(rec.Edited);
+    open(0);
     screen.alerts.clear();
 
     labdb::Faults::failNextOpen(1);
@@ -330,4 +336,45 @@ TEST_F(TestScreenTest, EachPositionShowsItsOwnRatingsAndAnUnfinishedOneIsShownFr
     EXPECT_TRUE(test.rating().lbl_Scrn_Value[0]->text().isEmpty());
     for (const QString& statement : labdb::statementLog())
         EXPECT_FALSE(statement.contains("tgrp_query")) << statement.toStdString();
+}
+
+// A saved sample reads its stored results when it is opened again; ratings
+// changed after that are the technician's and are never read over, neither
+// when the sample is left and opened again nor by an all-normal button.
+TEST_F(TestScreenTest, RatingsChangedSinceTheSaveSurviveReopeningAndAllNormal)
+{
+    addSample(1, "VISUAL");
+    addSample(2, "VISUAL");
+    Form_Test& test = start("VISUAL");
+    RatingPanel& r = test.rating();
+    open(0);
+    Screen& rec = *current();
+    test.img_setNormal_Click(0);
+    test.img_opt_Click(7);
+    test.lbl_rating_desc_Click(2);
+    open(1);
+    Form_Rack::instance().img_save_Click();
+    ASSERT_FALSE(rec.Edited);
+    rec.Odor = "NORML";  // stored BURNT, the read must bring it back
+
+    labdb::clearStatementLog();
+    open(0);
+    ASSERT_TRUE(labdb::statementLog().join("\n").contains("tgrp_query"));
+    ASSERT_EQ(rec.Odor, "BURNT");
+    test.img_opt_Click(7);
+    test.lbl_rating_desc_Click(3);
+    ASSERT_EQ(rec.Odor, "FREON");
+
+    open(1);
+    labdb::clearStatementLog();
+    open(0);
+    EXPECT_EQ(rec.Odor, "FREON");
+    EXPECT_EQ(r.lbl_Scrn_Value[7]->text(), "FREON");
+    EXPECT_TRUE(rec.Edited);
+    EXPECT_TRUE(rec.isChanged());
+    EXPECT_FALSE(labdb::statementLog().join("\n").contains("tgrp_query"));
+
+    test.img_setNormal_Click(0);
+    EXPECT_EQ(rec.Odor, "NORML");
+    EXPECT_EQ(r.lbl_Scrn_Value[7]->text(), "NORML");
 }
