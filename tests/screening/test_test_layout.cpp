@@ -210,6 +210,9 @@ TEST_F(TestScreenTest, TheScreensFitTheScreenBesideEachOther)
     const auto& l = rack.layout();
     EXPECT_EQ(test.x(), rack.x() + twips::toPixelsX(int(l.rackPanel.right())) + 10);
     EXPECT_EQ(test.width(), screen.width() - twips::toPixelsX(Test_Panel_Left));
+    // The rack screen ends where the test screen begins, so that raising
+    // the rack screen (a click on a cell) never covers the test screen.
+    EXPECT_EQ(rack.geometry().right() + 1, test.x());
     // The save image: level with the all-normal buttons, flush with the rack
     // panel's right edge.  The exit label covers the exit image, 10 px under
     // the rack panel.
