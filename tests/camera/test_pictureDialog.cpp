@@ -54,19 +54,13 @@ protected:
         folder = dir.filePath("picture share") + "/";
         writeSettings(BENCH_CONVERT);
         pictureFiles::install(nullptr);  // the real folder
-        pictureTaker::install(nullptr);  // the test screen installs the dialog
+        seams.pictureTaker(nullptr);  // the test screen installs the dialog
         Form_Test::iCameraColor = qint16(0);
         Form_Test::iCameraBottom = 1;
         labdb::addRack(file, {1, "RACK-A", "LAB1", false});
         labdb::addSample(file, {101, LabNumber, "LAB1", 1, 1, "NORMAL", "HYD", "HYDRAULIC", "12.5", {},
                                 {{"VISUAL", 1, "READY", true}}});
     }
-    void TearDown() override
-    {
-        Form_Pictures::unloadForTests();
-        RackScreenTest::TearDown();
-    }
-
     void writeSettings(const QString& converter)
     {
         const QByteArray text = "[Settings]\nDefault_Lab_Code=LAB1\nCamera_App_Name=Bench Camera\n"

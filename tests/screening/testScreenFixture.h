@@ -30,12 +30,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(RackScreenTest::SetUp());
         labdb::addRack(file, {1, "RACK-A", "LAB1", false});
-        pictureTaker::install(&dialog);
-    }
-    void TearDown() override
-    {
-        pictureTaker::install(nullptr);
-        RackScreenTest::TearDown();
+        seams.pictureTaker(&dialog);
     }
 
     // A sample at `position` (1-based) whose test for `station` is ready.

@@ -6,7 +6,9 @@
 #include "racks/forms/Form_Priority.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/forms/form_Search.h"
+#include "screening/forms/Form_Pictures.h"
 #include "screening/forms/Form_Test.h"
+#include "screening/forms/thumbnails.h"
 #include "station/forms/Form_Alert.h"
 #include "station/forms/Form_Enter.h"
 #include "station/forms/Form_KeyInput.h"
@@ -24,6 +26,10 @@ public:
     }
     // The visual station's camera set-up is `setup`.
     void cameraSetup(Form_Enter::CameraSetup setup) { Form_Enter::setCameraSetup(std::move(setup)); }
+    // The test screen's picture dialog is `taker` (kept by the caller for
+    // the whole test); nullptr lets the test screen's load install the real
+    // one.
+    void pictureTaker(PictureTaker* taker) { ::pictureTaker::install(taker); }
 
     void restore()
     {
@@ -38,6 +44,8 @@ private:
         Form_Priority::unload();
         Form_Rack::unloadForTests();
         Form_Test::unloadForTests();
+        ::pictureTaker::install(nullptr);
+        Form_Pictures::unloadForTests();
         Form_KeyInput::unload();
         Form_Alert::unload();
         // The chooser first: leaving the visual station unloads the camera
