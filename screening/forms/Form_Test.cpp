@@ -6,6 +6,7 @@
 #include "screening/forms/cameraGroup.h"
 #include "screening/forms/ratingPanel.h"
 #include "screening/forms/statusMarks.h"
+#include "screening/forms/systemMessageBox.h"
 #include "screening/forms/testLayout.h"
 #include "screening/forms/thumbnails.h"
 #include "screening/rackSave.h"
@@ -21,8 +22,6 @@
 #include "station/guard.h"
 #include "station/stationKind.h"
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <exception>
 #include <QFrame>
 #include <QPainter>
@@ -329,11 +328,9 @@ void Form_Test::cmd_AddVisual_Click()
     bool inserted = false;
     if (Curr_Pos >= 0 && Curr_Pos < Curr_Rack().Pos.Count())
         inserted = insertVisualTest(Curr_Rack().Pos(Curr_Pos + 1).Lab_Id);
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    inserted ? QStringLiteral("Test inserted") : QStringLiteral("Error occured while inserting test"),
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("addVisualTestAnswer"));
-    box.exec();
+    systemMessageBox::inform(
+        this, inserted ? QStringLiteral("Test inserted") : QStringLiteral("Error occured while inserting test"),
+        QStringLiteral("addVisualTestAnswer"));
 }
 
 // ---------------------------------------------------------------- rating panel

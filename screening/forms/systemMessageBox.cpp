@@ -22,10 +22,10 @@ void wideEnoughForTitle(QMessageBox& box)
 }
 }  // namespace
 
-void inform(QWidget* parent, const QString& text)
+void inform(QWidget* parent, const QString& text, const QString& objectName)
 {
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("systemMessage"));
+    box.setObjectName(objectName);
     wideEnoughForTitle(box);
     box.exec();
 }

@@ -6,8 +6,8 @@
 class QWidget;
 
 namespace systemMessageBox {
-// A message with an OK button.
-void inform(QWidget* parent, const QString& text);
+// A message with an OK button; `objectName` names the box for tests.
+void inform(QWidget* parent, const QString& text, const QString& objectName = QStringLiteral("systemMessage"));
 // Yes and No under `title`; true for Yes.
 bool askYesNo(QWidget* parent, const QString& text, const QString& title);
 }  // namespace systemMessageBox
