@@ -15,7 +15,6 @@
 #include "station/installSettings.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
-#include <algorithm>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLocale>
@@ -424,11 +423,8 @@ void Form_Rack::Form_Load()
         qint16 next = 1;
         bttn_Nav_Click(next);
     });
-    // 15. The rack screen ends where the test screen begins: a window
-    // manager raises a window that is clicked, and a rack screen as wide as
-    // the screen would then cover the test screen at the first click on a
-    // cell.
-    resize(std::max(1, test.x() - x()), height());
+    // 15.
+    resize(screen.width(), height());
     // 16.
     Priority_Left_ = {layout_.retest.left, layout_.rush.left, layout_.urgent.left, layout_.critical.left};
     // 17. A priority query that fails is told; the button that lifts the

@@ -59,10 +59,6 @@ void TestLayout::Resize_Interface()
     // screen's bottom, and so does the rack screen that takes its height.
     test.resize(test.width(), screen.bottom() + 1 - test.y());
     test.move(twips::toPixelsX(twips::fromPixelsX(rack.x()) + int(l.rackPanel.right()) + 10 * px), test.y());
-    // Moved right of the rack panel, it still reaches the screen's right
-    // edge: the rack screen ends where it begins, so nothing else would
-    // cover the strip right of it.
-    test.resize(screen.right() + 1 - test.x(), test.height());
     rack.Resize_Rack(0, 2 * int(l.priority.height));
     rack.resize(rack.width(), test.height());
     Align_With_Rack();

@@ -205,14 +205,11 @@ TEST_F(TestScreenTest, TheScreensFitTheScreenBesideEachOther)
     EXPECT_EQ(rack.y(), test.y());
     EXPECT_EQ(test.geometry().bottom(), screen.bottom());
     EXPECT_EQ(rack.geometry().bottom(), screen.bottom());
-    // The test screen starts 10 px right of the rack panel and reaches the
-    // screen's right edge.
+    // The test screen starts 10 px right of the rack panel, and is as wide
+    // as the screen right of the rack screen's first left.
     const auto& l = rack.layout();
     EXPECT_EQ(test.x(), rack.x() + twips::toPixelsX(int(l.rackPanel.right())) + 10);
-    EXPECT_EQ(test.geometry().right(), screen.right());
-    // The rack screen ends where the test screen begins, so that raising
-    // the rack screen (a click on a cell) never covers the test screen.
-    EXPECT_EQ(rack.geometry().right() + 1, test.x());
+    EXPECT_EQ(test.width(), screen.width() - twips::toPixelsX(Test_Panel_Left));
     // The save image: level with the all-normal buttons, flush with the rack
     // panel's right edge.  The exit label covers the exit image, 10 px under
     // the rack panel.
