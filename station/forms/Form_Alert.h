@@ -6,6 +6,7 @@
 
 class ClickLabel;
 class QLabel;
+class QScrollArea;
 
 class Form_Alert : public QDialog {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
 
     QLabel* lbl_Message = nullptr;
     ClickLabel* lbl_ok = nullptr;
+    // Holds the message label when even a box as large as the screen cannot
+    // show it whole; hidden otherwise.
+    QScrollArea* scr_Message = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,4 +41,8 @@ protected:
 private:
     Form_Alert();
     void Form_Load();
+    // A message that does not fit the label's design area grows the box, up
+    // to the screen's available size; beyond that the message scrolls.
+    void fitMessage();
+    QSize grown_;   // pixels added to the design size
 };

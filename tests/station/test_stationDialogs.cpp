@@ -7,7 +7,13 @@
 #include "station/forms/formatLabel.h"
 #include "station/forms/formsUserInterface.h"
 #include "station/forms/pictures.h"
+#include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include "station/forms/twips.h"
 #include "support/modal.h"
 #include "support/formSeams.h"
 #include <QLabel>
@@ -246,6 +252,128 @@ TEST_F(AlertTest, AnAlertWhileAnotherIsOpenGetsItsOwnBoxAndBothClose)
     EXPECT_EQ(outerAfterInner, "first");
     EXPECT_FALSE(Form_Alert::isLoaded());
 }
+
+// Long messages are shown whole on the drawn box: it keeps its picture and
+// size for a message that fits, grows up to the screen's available size for
+// a longer one and scrolls only beyond that.
+struct LongMessage {
+    const char* name;
+    QString text;
+    bool grows;
+    bool scrolls;
+};
+
+void PrintTo(const LongMessage& c, std::ostream* os) { *os << c.name; }
+
+QString twentyLabNumbers()
+{
+    QStringList numbers;
+    for (int i = 1; i <= 20; ++i)
+        numbers << QString("L%1").arg(2400100 + i);
+    return "The results of these samples were not saved: " + numbers.join(", ");
+}
+
+QString sixtyLines()
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QString("Error[%1] line %1").arg(i);
+    return lines.join("\r\n");
+}
+
+const LongMessage longMessages[] = {
+    {"OneLineKeepsTheDrawnBox", "Invalid login provided, please try again.", false, false},
+    {"TwoListedErrors",
+     "Error[-2147217900]\r\n\r\n[Embedded Lab Database]Invalid object name 'lab.dbo.tgrp_query'.\r\n\r\n\r\n"
+     "Error[-2147217900]\r\n\r\n[Embedded Lab Database]The statement has been terminated.\r\n\r\n\r\n",
+     true, false},
+    {"TwentyLabNumbers", twentyLabNumbers(), true, false},
+    {"DriverMessageOfThreeRecords",
+     "The operation could not be completed.\r\n\r\n"
+     "[unixODBC][FreeTDS][SQL Server]Unable to connect to data source\n"
+     "[unixODBC][FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist\n"
+     "[unixODBC][FreeTDS][SQL Server]Unexpected EOF from the server",
+     true, false},
+    {"PathLongerThanTheBoxIsWide",
+     "The picture could not be written: /srv/bench/pictures/VIS-R001/L2400101_sample_front_view.jpg", true, false},
+    {"LongerThanTheScreenScrolls", sixtyLines(), true, true},
+};
+
+class AlertLongMessage : public AlertTest, public ::testing::WithParamInterface<LongMessage> {};
+
+// The lowest row of `area` on the drawn box that holds a text pixel (the
+// message is written in white).
+int lowestTextRow(const QImage& image, const QRect& area)
+{
+    for (int y = std::min(area.bottom(), image.height() - 1); y >= area.top(); --y)
+        for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 200)
+                return y;
+    return -1;
+}
+
+TEST_P(AlertLongMessage, IsShownWholeOnTheDrawnBox)
+{
+    const LongMessage& c = GetParam();
+    const QSize design(twips::toPixelsX(7965), twips::toPixelsY(3135));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect box;
+    bool scrolled = false;
+    modal::whenShown([&](QWidget* dialog) {
+        auto* alert = qobject_cast<Form_Alert*>(dialog);
+        ASSERT_NE(alert, nullptr);
+        box = alert->geometry();
+        QLabel* label = alert->lbl_Message;
+        const QFontMetrics metrics(label->font());
+        scrolled = alert->scr_Message->isVisible();
+        // Every line of the message, at the label's width, lies inside it.
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(word), label->width()) << word.toStdString();
+        QRect shown;   // where the message shows, in the box's coordinates
+        if (scrolled) {
+            QScrollArea* scroll = alert->scr_Message;
+            EXPECT_EQ(scroll->widget(), label);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            const QRect viewport(scroll->viewport()->mapTo(alert, QPoint(0, 0)), scroll->viewport()->size());
+            const QRect labelOnBox(label->mapTo(alert, QPoint(0, 0)), label->size());
+            EXPECT_EQ(labelOnBox.bottom(), viewport.bottom()) << "scrolled to the end shows the last line";
+            shown = viewport;
+        } else {
+            shown = label->geometry();
+        }
+        EXPECT_TRUE(alert->rect().contains(shown));
+        EXPECT_LE(shown.bottom(), alert->lbl_ok->y()) << "the message ends above the OK button";
+        // On the drawn box the last line's pixels are there.
+        const QImage drawn = alert->grab().toImage();
+        // (Blank lines at the message's end draw nothing: measure without them.)
+        QLabel written;
+        written.setFont(label->font());
+        written.setWordWrap(true);
+        written.setText(label->text().trimmed());
+        const int writtenHeight = written.heightForWidth(label->width());
+        const int textBottom = scrolled ? shown.bottom() : shown.top() + writtenHeight - 1;
+        const int lowest = lowestTextRow(drawn, shown);
+        EXPECT_GE(lowest, textBottom - metrics.lineSpacing()) << "last line drawn";
+        // The OK button is still drawn under its click area.
+        const QPoint ok = alert->lbl_ok->geometry().center();
+        EXPECT_GT(qGray(drawn.pixel(ok.x(), ok.y() + 12)), 0);
+        QTest::keyClick(alert, Qt::Key_Return);
+    });
+    commonModule::Show_Alert(c.text);
+    EXPECT_FALSE(Form_Alert::isLoaded());
+    EXPECT_EQ(scrolled, c.scrolls);
+    if (c.grows) {
+        EXPECT_GT(box.width() * box.height(), design.width() * design.height());
+    } else {
+        EXPECT_EQ(box.size(), design);
+    }
+    EXPECT_TRUE(screen.contains(box)) << "the box fits the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Alert, AlertLongMessage, ::testing::ValuesIn(longMessages),
+                         [](const ::testing::TestParamInfo<LongMessage>& info) { return std::string(info.param.name); });
 
 class YesNoTest : public ::testing::Test {
 protected:
