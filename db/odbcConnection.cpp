@@ -173,8 +173,7 @@ public:
             return result;
         }
         result.ok = true;   // SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, or SQL_NO_DATA (no rows touched)
-        if (rc != SQL_NO_DATA)
-            result.rows = readFirstResultWithColumns(stmt);
+        result.rows = readEveryResult(stmt);
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         return result;
     }
@@ -193,19 +192,55 @@ public:
     }
 
 private:
-    Recordset readFirstResultWithColumns(SQLHSTMT stmt)
+    // Reads the answer to its end: a procedure may list an error after its
+    // first select, and only the last result tells it.  The rows of the
+    // first result with columns are kept; the rows of any later set are
+    // skipped, their diagnostics are not.
+    Recordset readEveryResult(SQLHSTMT stmt)
     {
-        for (;;) {
+        Recordset rows;
+        bool haveRows = false;
+        QList<ListedError> lastFailure;
+        // A driver that cannot step past an error repeats it; the bound
+        // keeps such a driver from holding the bench.
+        for (int result = 0; result < MaxResults; ++result) {
             SQLSMALLINT columns = 0;
-            SQLNumResultCols(stmt, &columns);
-            if (columns > 0)
-                return readRows(stmt, columns);
+            if (!haveRows && SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns > 0) {
+                rows = readRows(stmt, columns);
+                haveRows = true;
+            }
             const SQLRETURN more = SQLMoreResults(stmt);
-            errors_ += diagnostics(SQL_HANDLE_STMT, stmt);
+            if (more == SQL_NO_DATA)
+                break;
+            const QList<ListedError> listed = diagnostics(SQL_HANDLE_STMT, stmt);
+            if (more == SQL_ERROR) {
+                // An error ends its own result, not the answer; the same
+                // error twice, or none said, is a driver that cannot go on.
+                if (listed.isEmpty() || sameErrors(listed, lastFailure))
+                    break;
+                errors_ += listed;
+                lastFailure = listed;
+                continue;
+            }
+            errors_ += listed;
             if (!SQL_SUCCEEDED(more))
-                return Recordset();
+                break;
+            lastFailure.clear();
         }
+        return rows;
     }
+
+    static bool sameErrors(const QList<ListedError>& a, const QList<ListedError>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].number != b[i].number || a[i].sqlState != b[i].sqlState || a[i].description != b[i].description)
+                return false;
+        return true;
+    }
+
+    static constexpr int MaxResults = 10000;
 
     Recordset readRows(SQLHSTMT stmt, SQLSMALLINT columns)
     {

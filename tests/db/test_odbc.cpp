@@ -1,5 +1,7 @@
-// dbModule over the real ODBC driver manager and Debian's SQLite ODBC driver.
+// dbModule over the real ODBC driver manager: Debian's SQLite ODBC driver,
+// and a stub driver built with the tests for answers of several results.
 #include "db/dbModule.h"
+#include "screening/screen.h"
 #include "station/userInterface.h"
 #include "support/testSeams.h"
 #include <QTemporaryDir>
@@ -68,6 +70,112 @@ TEST_F(OdbcTest, TheErrorListComesFromTheDriversDiagnostics)
     EXPECT_NE(errors[0].number, 0);
     EXPECT_EQ(errors[0].sqlState.size(), 5);
     EXPECT_TRUE(errors[0].description.contains("no_such_table"));
+}
+
+// A statement's answer of several results, from the stub driver (see
+// stubOdbcDriver.cpp for how a statement text describes its results): the
+// rows of the first result with columns are kept, and what every result
+// listed reaches the error report, in order.
+struct ResultsCase {
+    const char* name;
+    const char* answer;
+    bool opened;        // Get_Recordset's recordset was opened
+    int rows;           // ... with this many rows (VALUE 1..rows)
+    QStringList shown;  // listed errors shown in the one alert, in order
+    bool executed;      // Execute_SQL's result
+};
+
+void PrintTo(const ResultsCase& c, std::ostream* os) { *os << c.name; }
+
+const ResultsCase resultsCases[] = {
+    {"RowsThenAnError", "rows=2|error=The sample is held by another bench.", true, 2,
+     {"The sample is held by another bench."}, false},
+    {"NoRowsChangedThenAnError", "nodata|error=The rating was refused.", false, 0, {"The rating was refused."},
+     false},
+    {"OnlyTheFirstSetsRowsAreKept", "count&info=Changed database context.|rows=3|rows=5&warn=Late warning.", true,
+     3, {"Late warning."}, false},
+    {"ErrorsOfSeveralLaterResultsInOrder", "rows=1|error=First refusal.|count|error=Second refusal.", true, 1,
+     {"First refusal.", "Second refusal."}, false},
+    {"InformationalMessagesAreNotErrors", "rows=2|info=Hello from the procedure.|count", true, 2, {}, true},
+    {"AnExecutionThatFailsShowsNothing", "error=The procedure failed.|rows=1", false, 0, {}, false},
+    {"ADriverRepeatingItsErrorEndsTheAnswer", "rows=1|stuck=Cannot go on.|rows=2", true, 1, {"Cannot go on."},
+     false},
+};
+
+class OdbcResults : public ::testing::TestWithParam<ResultsCase> {
+protected:
+    void SetUp() override { dbModule::Connection_String = QStringLiteral("DRIVER=" STUB_ODBC_DRIVER ";"); }
+    TestSeams seams;
+    RecordingUserInterface& screen = seams.recordScreen();
+};
+
+TEST_P(OdbcResults, EveryResultIsReadAndWhatItListedIsReported)
+{
+    const ResultsCase& c = GetParam();
+    Recordset rs = dbModule::Get_Recordset(c.answer, true);
+    ASSERT_EQ(rs.isOpen(), c.opened);
+    if (c.opened) {
+        for (int row = 1; row <= c.rows; ++row) {
+            ASSERT_FALSE(rs.eof()) << "row " << row;
+            EXPECT_EQ(rs.field("VALUE").toInt(), row);
+            rs.moveNext();
+        }
+        EXPECT_TRUE(rs.eof());
+    }
+    auto expectShown = [&](const char* call) {
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(screen.alerts.isEmpty()) << call;
+            return;
+        }
+        ASSERT_EQ(screen.alerts.size(), 1) << call;
+        const QString alert = screen.alerts.takeFirst();
+        EXPECT_EQ(alert.count("Error["), c.shown.size()) << call << ": " << alert.toStdString();
+        qsizetype at = 0;
+        for (const QString& text : c.shown) {
+            const qsizetype found = alert.indexOf(text, at);
+            EXPECT_GT(found, at - 1) << call << ": " << text.toStdString() << " in " << alert.toStdString();
+            at = found < 0 ? at : found;
+        }
+    };
+    expectShown("Get_Recordset");
+    screen.alerts.clear();
+    EXPECT_EQ(dbModule::Execute_SQL(c.answer, true), c.executed);
+    expectShown("Execute_SQL");
+}
+
+INSTANTIATE_TEST_SUITE_P(Odbc, OdbcResults, ::testing::ValuesIn(resultsCases),
+                         [](const ::testing::TestParamInfo<ResultsCase>& info) { return std::string(info.param.name); });
+
+// A save whose answer lists an error in a later result is not taken as
+// saved: the ratings stay, edited, and the error is kept for the report.
+TEST(OdbcSave, AnErrorAfterTheSavesAnswerKeepsTheRatingsUnsaved)
+{
+    const struct {
+        const char* name;
+        const char* answer;
+        bool saved;
+    } cases[] = {
+        {"answer alone", "row=LAB_STATUS:PENDING,SAMPLE_PRIORITY:RUSH", true},
+        {"error after the answer", "row=LAB_STATUS:PENDING,SAMPLE_PRIORITY:RUSH|error=The rack is held elsewhere.",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSeams seams;
+        seams.recordScreen();
+        dbModule::Connection_String = QStringLiteral("DRIVER=" STUB_ODBC_DRIVER ";ANSWER=%1;").arg(c.answer);
+        Screen s;
+        s.Lab_Id = "123456";
+        s.Lab_Code = "LAB1";
+        s.Run_no = 1;
+        s.Status = "READY";
+        s.Priority = "NORMAL";
+        s.SetValues("VISUAL", true);
+        EXPECT_EQ(s.Save_Screen(1234, "VISUAL"), c.saved);
+        EXPECT_EQ(s.Edited, !c.saved);
+        EXPECT_EQ(s.Status, QString(c.saved ? "DONE" : "READY"));
+        EXPECT_EQ(s.Save_Errors.contains("The rack is held elsewhere."), !c.saved) << s.Save_Errors.toStdString();
+    }
 }
 
 TEST(OdbcOpen, AMissingDataSourceThrowsAConnectionError)
