@@ -796,7 +796,7 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
     }
 }
 
-bool Form_Rack::Requires_saving()
+bool Form_Rack::Requires_saving(QWidget* owner)
 {
     bool stop = false;
     // Also a rating changed after the last save, or one a failed save kept,
@@ -806,7 +806,7 @@ bool Form_Rack::Requires_saving()
     StatusKept kept(QStringLiteral("SAVE EDITED RESULTS?"));
     Form_AlertYesNo& box = Form_AlertYesNo::instance();
     box.Message = Save_Question;
-    box.showModal(this);
+    box.showModal(owner ? owner : this);
     const int answer = box.intInput;
     if (answer == Form_AlertYesNo::Answer_Yes) {
         // Nothing rated is dropped: a save that did not go through keeps
@@ -867,10 +867,31 @@ void Form_Rack::img_save_Click()
 
 void Form_Rack::img_Exit_Click()
 {
+    giveBackRack();
+    Form_Login::instance().App_Exit();
+}
+
+void Form_Rack::giveBackRack()
+{
     // Only a rack this station holds is given back.
     if (!Curr_Rack().Rack_id.isEmpty() && !Rack_Refused)
         guard::run([] { Curr_Rack().Rack_Status_Update(QStringLiteral("PUT")); });
-    Form_Login::instance().App_Exit();
+}
+
+bool Form_Rack::End_From_Login_Screen(QWidget* owner, const Employee& rater)
+{
+    // The save and the release go under the technician who rated, not
+    // whoever tried a password on the login screen since the lock.
+    const Employee present = Curr_Employee();
+    Curr_Employee() = rater;
+    // Only ratings not yet saved are asked about: a sample merely opened
+    // holds nothing to lose.
+    if (rackHoldsUnsavedRatings(Curr_Rack()) && Requires_saving(owner)) {
+        Curr_Employee() = present;
+        return false;
+    }
+    giveBackRack();
+    return true;
 }
 
 void Form_Rack::lbl_exit_Click()

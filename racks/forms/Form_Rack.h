@@ -10,6 +10,7 @@
 #include <array>
 
 class ClickLabel;
+class Employee;
 class QComboBox;
 class QLabel;
 
@@ -93,10 +94,19 @@ public:
     // Navigation, saving and exit.
     void bttn_Nav_Click(qint16& Index);
     void Get_Racks(qint16& Index, QString& sRackName);
-    bool Requires_saving();
+    // The save question; `owner` is the box's owner (the rack screen when
+    // none is given).  True means stop (the technician cancelled, or a save
+    // did not go through).
+    bool Requires_saving(QWidget* owner = nullptr);
     void img_save_Click();
     void img_Exit_Click();
     void lbl_exit_Click();
+    // The program ends from the login screen of a locked station: ratings
+    // not yet saved get the save question (owned by `owner`, saved under
+    // `rater`, the technician who made them); then the rack is given back.
+    // False when the technician cancelled or a save did not go through:
+    // the program goes on.
+    bool End_From_Login_Screen(QWidget* owner, const Employee& rater);
     void Form_Unload();
 
     // Position selection.
@@ -145,6 +155,8 @@ private:
     // The save steps of the save image and of the save question's "Yes";
     // True when every occupied position was saved.
     bool Save_Steps();
+    // Gives the rack back when this station holds it.
+    void giveBackRack();
     void placeWidget(QWidget* widget, const rackDrawing::TwipsRect& r);
 
     rackDrawing::RackLayout layout_;

@@ -29,5 +29,11 @@ namespace racks {
 void installWorkingScreens()
 {
     Form_Login::setWorkingScreensStarter(startWorkingScreens);
+    Form_Login::setEndingCheck([] {
+        if (!Form_Rack::isLoaded())
+            return true;
+        Form_Login& login = Form_Login::instance();
+        return Form_Rack::instance().End_From_Login_Screen(&login, login.lockedBy());
+    });
 }
 }  // namespace racks

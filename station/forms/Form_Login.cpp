@@ -44,6 +44,16 @@ void Form_Login::setWorkingScreensStarter(std::function<void()> starter)
     workingScreensStarter() = std::move(starter);
 }
 
+namespace {
+std::function<bool()>& endingCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+}  // namespace
+
+void Form_Login::setEndingCheck(std::function<bool()> check) { endingCheck() = std::move(check); }
+
 Form_Login::Form_Login() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_Login"));
@@ -217,7 +227,19 @@ void Form_Login::registerWorkingScreen(QWidget* screen)
     screens_.append({screen, screen->pos()});
 }
 
-void Form_Login::cmd_Exit_Click() { App_Exit(); }
+void Form_Login::cmd_Exit_Click()
+{
+    // A locked station still holds its rack and perhaps ratings not yet
+    // saved: the working screens settle them first, or the next technician
+    // finds the rack held for ever and the ratings lost.
+    if (started_ && endingCheck()) {
+        bool end = false;
+        guard::run([&] { end = endingCheck()(); });
+        if (!end)
+            return;
+    }
+    App_Exit();
+}
 
 void Form_Login::App_Exit() { station::exitProgram(0); }
 
@@ -225,6 +247,8 @@ void Form_Login::showSplash() { Enter_Hibernation(); }
 
 void Form_Login::Enter_Hibernation()
 {
+    // The technician whose work the hidden screens hold.
+    lockedBy_ = Curr_Employee();
     // 1. Remember where the working screens are.
     for (WorkingScreen& screen : screens_)
         if (screen.window)
@@ -255,6 +279,7 @@ void Form_Login::resetForTests()
     screens_.clear();
     placesRemembered_ = false;
     started_ = false;
+    lockedBy_ = Employee();
     intInput = 0;
     UserStation.clear();
     hide();

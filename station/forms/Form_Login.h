@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include "station/employee.h"
 
 class QLabel;
 class QPushButton;
@@ -47,6 +48,14 @@ public:
     // and brings up the rack screen and the test screen.  Without one the
     // header bar alone is shown.
     static void setWorkingScreensStarter(std::function<void()> starter);
+    // What the working screens settle before the program ends through
+    // "Exit" (the rack screen: its unsaved ratings and its held rack).  It
+    // answers false to keep the login screen.  Runs only once the working
+    // screens have started.
+    static void setEndingCheck(std::function<bool()> check);
+    // The technician logged in when the station was last locked: the one
+    // whose ratings the hidden screens hold, whoever tried a password since.
+    const Employee& lockedBy() const { return lockedBy_; }
     // The screens that the lock hides and a later login shows again, in
     // this order (the header bar is registered at the first login).  A screen
     // that is destroyed drops out by itself.
@@ -79,4 +88,5 @@ private:
     QList<WorkingScreen> screens_;
     bool placesRemembered_ = false;
     bool started_ = false;
+    Employee lockedBy_;
 };

@@ -218,6 +218,7 @@ protected:
         Form_Test::unloadForTests();
         Form_Login::instance().resetForTests();
         Form_Login::setWorkingScreensStarter({});
+        Form_Login::setEndingCheck({});
         Form_Header::instance().hide();
         station::setExitHandler({});
         ui::install(nullptr);

@@ -407,3 +407,84 @@ TEST_F(EndToEnd, WaterStationFromChooserToExit)
     EXPECT_EQ(stored("SELECT count(*) FROM rack WHERE curr_station = 'SPAT'").toInt(), 0);
     EXPECT_EQ(exits, QList<int>{0});
 }
+
+// "Exit" on the login screen of a locked station.  Ratings not yet saved get
+// the rack screen's save question, asked over the login screen; "Yes" stores
+// them under the technician who rated, even after someone else's wrong
+// password reset the logged-in record.  Then the rack is given back and the
+// program ends, unless the technician cancelled.
+struct LoginExitCase {
+    const char* name;
+    bool rate;           // a sample rated, not saved, before the lock
+    const char* answer;  // the yes/no box's answer; nullptr: no question expected
+    bool saved;          // the ratings are stored, under the rater
+    bool ended;          // the rack was given back and the program ended
+};
+
+void PrintTo(const LoginExitCase& c, std::ostream* os) { *os << c.name; }
+
+const LoginExitCase loginExitCases[] = {
+    {"YesSavesUnderTheRaterThenEnds", true, "lbl_Yes", true, true},
+    {"NoDropsTheRatingsThenEnds", true, "lbl_No", false, true},
+    {"CancelStaysOnTheLoginScreenWithTheRackHeld", true, "lbl_Exit", false, false},
+    {"NothingUnsavedEndsWithoutAQuestion", false, nullptr, false, true},
+};
+
+class LoginExit : public RoadTest, public ::testing::WithParamInterface<LoginExitCase> {};
+
+TEST_P(LoginExit, SettlesTheRackBeforeTheEnd)
+{
+    const LoginExitCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(chooseStation(0));
+    ASSERT_NO_FATAL_FAILURE(logIn("2468"));   // Maria, 1001
+    const QString rackDesc = Curr_Rack().Rack_Desc;
+    ASSERT_EQ(holderOf(file, rackDesc), "VISUAL/1001");
+    const QList<int> ready = readyCells();
+    ASSERT_FALSE(ready.isEmpty());
+    const int cell = ready.first();
+    const QString labId = labIdOfCell(cell);
+    openCell(cell);
+    if (c.rate)
+        rateVisual(2);
+    lock();
+    ASSERT_NO_FATAL_FAILURE(logIn("0000"));   // a password nobody has
+    ASSERT_EQ(screen.alerts, QStringList{"Invalid login provided, please try again."});
+    ASSERT_EQ(Curr_Employee().Emp_Num, -1);
+    screen.alerts.clear();
+
+    bool asked = false;
+    QWidget* owner = nullptr;
+    pending << whenModal<Form_AlertYesNo>([](Form_AlertYesNo*) { return true; },
+                                          [&](Form_AlertYesNo* box) {
+                                              asked = true;
+                                              owner = box->parentWidget();
+                                              modal::click(box, c.answer ? c.answer : "lbl_Exit");
+                                          },
+                                          c.answer ? 8000 : 500);
+    click(login().cmd_Exit);
+    if (!c.answer)
+        QTest::qWait(600);   // a question would have come by now
+
+    EXPECT_EQ(asked, c.answer != nullptr);
+    if (asked) {
+        EXPECT_EQ(owner, &login()) << "the question is asked over the login screen";
+    }
+    EXPECT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
+    const QVariantMap result = resultOf(file, labId);
+    EXPECT_EQ(result.value("appearance").toString() == "MILKY", c.saved);
+    if (c.saved) {
+        EXPECT_EQ(result.value("visual_emp_num").toInt(), 1001);
+        EXPECT_EQ(testStatus(file, labId, "VISUAL"), "DONE");
+    } else {
+        EXPECT_EQ(testStatus(file, labId, "VISUAL"), "READY");
+    }
+    EXPECT_EQ(holderOf(file, rackDesc), c.ended ? "" : "VISUAL/1001");
+    EXPECT_EQ(exits, c.ended ? QList<int>{0} : QList<int>{});
+    if (!c.ended) {
+        EXPECT_TRUE(login().isVisible());
+        EXPECT_TRUE(record(cell + 1).Edited) << "the ratings stay for the next login";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, LoginExit, ::testing::ValuesIn(loginExitCases),
+                         [](const ::testing::TestParamInfo<LoginExitCase>& info) { return std::string(info.param.name); });

@@ -54,5 +54,6 @@ private:
         Form_Enter::setCameraSetup({});
         Form_Login::instance().resetForTests();
         Form_Login::setWorkingScreensStarter({});
+        Form_Login::setEndingCheck({});
     }
 };
