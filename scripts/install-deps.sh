@@ -9,6 +9,7 @@ packages=(
   unixodbc unixodbc-dev libsqliteodbc libsqlite3-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth imagemagick fonts-liberation fonts-liberation2
+  openbox xdotool x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -140,6 +140,54 @@ Form_Rack::~Form_Rack()
 {
     if (the_ == this)
         the_ = nullptr;
+    // The owned screens are single instances of their own, unloaded by
+    // themselves: they outlive the rack screen.
+    for (QWidget* owned : ownedWindows())
+        owned->setParent(nullptr, (owned->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+}
+
+QList<QWidget*> Form_Rack::ownedWindows() const
+{
+    QList<QWidget*> owned;
+    if (Form_Header::isLoaded() && Form_Header::instance().parentWidget() == this)
+        owned << &Form_Header::instance();
+    if (Form_Test::isLoaded() && Form_Test::instance().parentWidget() == this)
+        owned << &Form_Test::instance();
+    return owned;
+}
+
+void Form_Rack::setVisible(bool visible)
+{
+    const bool appearing = visible && !isVisible();
+    QWidget::setVisible(visible);
+    if (!appearing)
+        return;
+    // A window manager takes a window as owned only when it appears after
+    // its owner (the start shows the header bar and the test screen first,
+    // and so does a login after a lock): those already shown appear again.
+    for (QWidget* owned : ownedWindows()) {
+        if (owned->isVisible()) {
+            owned->hide();
+            owned->show();
+        }
+    }
+}
+
+void Form_Rack::own(QWidget* window)
+{
+    if (window->parentWidget() == this)
+        return;
+    // A window keeps its place when its owner changes.
+    const QPoint place = window->pos();
+    const QSize size = window->size();
+    const bool shown = window->isVisible();
+    // An owned window is a tool window of its owner: the window system is
+    // told the owner only for such windows (and dialogs), not for plain ones.
+    window->setParent(this, (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    window->move(place);
+    window->resize(size);
+    if (shown)
+        window->show();
 }
 
 QString Form_Rack::picture(const QWidget* image) { return image->property("Picture").toString(); }
@@ -436,7 +484,12 @@ void Form_Rack::Form_Load()
     Format_Label(lbl_rackDesc, QString(), QStringLiteral("Arial Black"),
                  int(rackDrawing::roundHalfEven(stationSize - 2)), false, Color_Amber);
     Format_Label(lbl_RackDate, QString(), QStringLiteral("Eurostile"), 11, true, RgbColor{91, 101, 110});
-    // 19., 20. The header bar and the test screen, in front of the rack screen.
+    // 19., 20. The header bar and the test screen, owned by the rack screen:
+    // a window manager keeps an owned window above its owner (a click on
+    // the full-screen rack screen must not bury them) and minimises it
+    // with its owner.
+    own(&Form_Header::instance());
+    own(&test);
     Form_Header::instance().show();
     test.show();
     bringToFront(&Form_Header::instance());

@@ -107,6 +107,8 @@ public:
     // False when the technician cancelled or a save did not go through:
     // the program goes on.
     bool End_From_Login_Screen(QWidget* owner, const Employee& rater);
+    // Showing the rack screen shows again the owned windows shown before it.
+    void setVisible(bool visible) override;
     void Form_Unload();
 
     // Position selection.
@@ -157,6 +159,10 @@ private:
     bool Save_Steps();
     // Gives the rack back when this station holds it.
     void giveBackRack();
+    // Makes this screen the owner of `window`, a window of its own.
+    void own(QWidget* window);
+    // The header bar and the test screen while this screen owns them.
+    QList<QWidget*> ownedWindows() const;
     void placeWidget(QWidget* widget, const rackDrawing::TwipsRect& r);
 
     rackDrawing::RackLayout layout_;

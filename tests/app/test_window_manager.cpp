@@ -1,0 +1,204 @@
+// The working screens under a real window manager: the program on its own X
+// server (Xvfb) with openbox, driven with X's own mouse (xdotool) and looked
+// at through the window manager's properties (xprop).  The header bar and
+// the test screen are owned by the rack screen, so a click on the
+// full-screen rack screen leaves them above it, and minimising the rack
+// screen minimises them too.
+//
+// The program re-runs itself under xvfb-run and starts openbox before its
+// first window; without those tools the test is skipped (the project's
+// scripts install them).
+#include "roadFixture.h"
+#include "camera/cameraBackEnd.h"
+#include "station/forms/guardedApplication.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace road;
+using commonModule::Curr_Pos;
+
+namespace {
+
+const char* const Tools[] = {"xvfb-run", "Xvfb", "xauth", "openbox", "xdotool", "xprop"};
+QStringList missingTools;
+
+QString output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+WId windowId(const QString& text)
+{
+    bool ok = false;
+    const WId id = text.trimmed().toULongLong(&ok, 16);
+    return ok ? id : 0;
+}
+
+// The managed windows, bottom to top, as the window manager stacks them.
+QList<WId> stacking()
+{
+    const QString text = output("xprop", {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"});
+    QList<WId> ids;
+    static const QRegularExpression hex("0x[0-9a-fA-F]+");
+    for (auto it = hex.globalMatch(text); it.hasNext();)
+        ids << windowId(it.next().captured().mid(2));
+    return ids;
+}
+
+// The window a window is transient for (its owner), 0 for none.
+WId transientFor(WId window)
+{
+    const QString text = output("xprop", {"-id", QString::number(window), "-notype", "WM_TRANSIENT_FOR"});
+    static const QRegularExpression hex("0x([0-9a-fA-F]+)");
+    const auto match = hex.match(text);
+    return match.hasMatch() ? windowId(match.captured(1)) : 0;
+}
+
+// "Normal", "Iconic" or "Withdrawn".
+QString windowState(WId window)
+{
+    const QString text = output("xprop", {"-id", QString::number(window), "-notype", "WM_STATE"});
+    static const QRegularExpression state("window state: (\\w+)");
+    const auto match = state.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+class WindowManager : public RoadTest {};
+
+TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWithIt)
+{
+    if (!missingTools.isEmpty())
+        GTEST_SKIP() << "not installed: " << missingTools.join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseStation(0));
+    ASSERT_NO_FATAL_FAILURE(logIn("2468"));
+    Form_Rack& rack = rackScreen();
+    Form_Header& header = Form_Header::instance();
+    Form_Test& test = Form_Test::instance();
+    const WId r = rack.winId(), h = header.winId(), t = test.winId();
+    ASSERT_TRUE(waitFor([&] {
+        const QList<WId> managed = stacking();
+        return managed.contains(r) && managed.contains(h) && managed.contains(t);
+    })) << "the window manager never managed the three screens";
+
+    // Owned: the window manager knows the rack screen as their owner.
+    EXPECT_EQ(transientFor(h), r);
+    EXPECT_EQ(transientFor(t), r);
+
+    // The technician clicks a cell, through X: the window manager raises
+    // the clicked rack screen; the owned screens stay above it.  Again
+    // after a lock and the next login, which show the screens anew.
+    const QList<int> ready = readyCells();
+    ASSERT_GE(ready.size(), 2);
+    auto clickCellAndLook = [&](int cell, const char* when) {
+        QWidget* label = rack.lbl_sample[cell];
+        const QPoint at = label->mapToGlobal(label->rect().center());
+        output("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        ASSERT_TRUE(waitFor([&] { return Curr_Pos == cell; })) << when << ": the click did not open the cell";
+        QTest::qWait(300);
+        const QList<WId> order = stacking();
+        EXPECT_GT(order.indexOf(h), order.indexOf(r)) << when << ": the header bar went under the rack screen";
+        EXPECT_GT(order.indexOf(t), order.indexOf(r)) << when << ": the test screen went under the rack screen";
+    };
+    ASSERT_NO_FATAL_FAILURE(clickCellAndLook(ready[0], "first login"));
+    lock();
+    ASSERT_TRUE(waitFor([&] { return windowState(r) != "Normal" && windowState(h) != "Normal"; }));
+    ASSERT_NO_FATAL_FAILURE(logIn("1357"));
+    ASSERT_TRUE(waitFor([&] {
+        const QList<WId> managed = stacking();
+        return managed.contains(r) && managed.contains(h) && managed.contains(t);
+    })) << "the screens did not come back after the login";
+    EXPECT_EQ(transientFor(h), r);
+    EXPECT_EQ(transientFor(t), r);
+    ASSERT_NO_FATAL_FAILURE(clickCellAndLook(ready[1], "after a lock"));
+
+    // Minimised with their owner.
+    output("xdotool", {"windowminimize", QString::number(r)});
+    EXPECT_TRUE(waitFor([&] {
+        return windowState(r) == "Iconic" && windowState(h) == "Iconic" && windowState(t) == "Iconic";
+    })) << "rack " << windowState(r).toStdString() << ", header " << windowState(h).toStdString() << ", test "
+        << windowState(t).toStdString();
+}
+
+// Starts `argv` in the background; 0 when it could not be started.
+pid_t spawn(std::vector<const char*> argv)
+{
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv.data()), environ) != 0)
+        return 0;
+    return pid;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* const Inside = "BENCH_WINDOW_MANAGER_DISPLAY";
+    pid_t windowManager = 0;
+    if (!qEnvironmentVariableIsSet(Inside)) {
+        for (const char* tool : Tools)
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                missingTools << QString::fromLatin1(tool);
+        if (missingTools.isEmpty()) {
+            // Again, on an X server of its own.
+            qputenv(Inside, "1");
+            std::vector<const char*> again{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", argv[0]};
+            for (int i = 1; i < argc; ++i)
+                again.push_back(argv[i]);
+            again.push_back(nullptr);
+            execvp(again[0], const_cast<char* const*>(again.data()));
+            perror("xvfb-run");
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        windowManager = spawn({"openbox", "--sm-disable"});
+        // The window manager is running once it has marked the root window.
+        QElapsedTimer clock;
+        clock.start();
+        while (!output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) {
+            if (clock.elapsed() > 10000) {
+                fprintf(stderr, "openbox did not start\n");
+                return 1;
+            }
+            usleep(50000);
+        }
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    int status = 0;
+    {
+        GuardedApplication app(argc, argv);
+        camera::use(camera::Kind::Synthetic);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    if (windowManager > 0) {
+        kill(windowManager, SIGTERM);
+        waitpid(windowManager, nullptr, 0);
+    }
+    return status;
+}
