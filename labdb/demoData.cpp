@@ -242,7 +242,7 @@ QString createDemoDatabase(const QString& file, const QString& labCode)
             for (int r = 0; r < 8; ++r) {
                 const qint64 rackId = insertRack(db, {0, QStringLiteral("%1-R%2").arg(prefix).arg(r + 1, 3, 10, QLatin1Char('0')),
                                                       labCode, false});
-                const bool allDone = r == 7;   // a finished rack, never listed
+                const bool allDone = r == 7;   // a finished rack, listed at neither station
                 int position = 0;
                 while (position < 20) {
                     position += 1 + (pick(5) == 0 ? 1 + pick(2) : 0);   // gaps between positions
@@ -273,8 +273,10 @@ QString createDemoDatabase(const QString& file, const QString& labCode)
                     test.doPicture = kind == QLatin1String("VISUAL") && pick(3) == 0;
                     s.tests << test;
                     // At the water station some samples also wait for a visual
-                    // test with pictures (the "add visual test" button hides).
-                    if (kind == QLatin1String("SPAT") && pick(5) == 0)
+                    // test with pictures (the "add visual test" button hides);
+                    // none on the finished rack, which is finished at both
+                    // stations.
+                    if (kind == QLatin1String("SPAT") && pick(5) == 0 && !allDone)
                         s.tests << TestRow{QStringLiteral("VISUAL"), 1, QStringLiteral("READY"), true};
                     const qint64 id = insertSample(db, s);
                     if (test.status != QLatin1String("READY")) {

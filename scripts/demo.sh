@@ -24,41 +24,7 @@ if [[ ! -f $database ]]; then
   echo "Demo laboratory database written to $database"
 fi
 
-# A value in double quotes, so that ';' and '\' reach the program unchanged.
-ini_value() {
-  local v=${1//\\/\\\\}
-  v=${v//\"/\\\"}
-  printf '"%s"' "$v"
-}
-
-settings=$build/screening.ini
-if [[ ! -f $settings ]]; then
-  browser=/usr/bin/xdg-open
-  for candidate in xdg-open firefox chromium sensible-browser; do
-    if command -v "$candidate" >/dev/null 2>&1; then
-      browser=$(command -v "$candidate")
-      break
-    fi
-  done
-  (
-    umask 077
-    {
-      echo "[Settings]"
-      echo "Db_Connection_String=$(ini_value "Driver={Embedded Lab Database};Database=$database")"
-      echo "Default_Lab_Code=$(ini_value LAB1)"
-      echo "Document_Web_Root=$(ini_value http://localhost/documents)"
-      echo "Browser_Program=$(ini_value "$browser")"
-      echo "Debug_Login_Password=$(ini_value 2468)"
-      echo "Picture_Folder=$(ini_value "$demo/pictures/")"
-      echo "Converter_Program=$(ini_value "$build/tools/bench-convert")"
-      echo "Camera_Back_End=$(ini_value synthetic)"
-      echo "Camera_App_Name=$(ini_value "Bench Camera")"
-      echo "Camera_Registry_Key=$(ini_value 'HKEY_LOCAL_MACHINE\Software\CameraVendor\BenchCam')"
-    } >"$settings"
-  )
-  chmod 600 "$settings"
-  echo "Settings written to $settings"
-fi
+"$root/scripts/demo-settings.sh" "$build/screening.ini" "$build" "$demo"
 
 echo "Demo passwords: 2468 (Maria Lopez), 1357 (Tom Becker), 9753 (Ana Kowalski, administrator)"
 exec "$build/velmoraft-screening"

@@ -340,6 +340,14 @@ TEST(LabDemo, DemoDatabaseServesBothStations)
                 .arg(station, station == "VISUAL" ? "@spat = null, @visual = -1 " : "@spat = -1, @visual = null "),
             true);
         EXPECT_GE(racks.rowCount(), 6);
+        // The finished racks of both stations are listed at neither: the
+        // README tells a new user that R008 is finished.
+        QStringList listed;
+        for (racks.moveFirst(); !racks.eof(); racks.moveNext())
+            listed << racks.field("RACK_DESC").toString().trimmed();
+        EXPECT_FALSE(listed.contains("VIS-R008")) << listed.join(", ").toStdString();
+        EXPECT_FALSE(listed.contains("SPT-R008")) << listed.join(", ").toStdString();
+        racks.moveFirst();
         Recordset priorities = dbModule::Get_Recordset(QString("labrack.dbo.get_rack_priority 'LAB1' , '%1' , 0, 0, 0").arg(station), true);
         EXPECT_EQ(priorities.rowCount(), 4);
         Recordset rack = dbModule::Get_Recordset(
