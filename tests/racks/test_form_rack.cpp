@@ -2,6 +2,7 @@
 // drawing of the cells, navigation with the save question, the exits, the
 // opening of a position and the priority filter.
 #include "racks/forms/Form_Priority.h"
+#include "screening/forms/ratingPanel.h"
 #include "rackFixture.h"
 #include "rackScreenFixture.h"
 #include "station/forms/clickLabel.h"
@@ -140,8 +141,23 @@ TEST_F(RackScreen, CellsShowStatusPriorityWeightAndIcons)
     EXPECT_FALSE(rack.lbl_sample[3]->isHidden());
     EXPECT_EQ(rack.shp_sample[3]->BackColor, dark);
     EXPECT_TRUE(rack.img_sample_status_water[3]->isHidden());
-    // Positions beyond the grid draw nothing.
-    rack.Init_Rack_Position(20);
+    // Positions outside the grid draw nothing: no cell changes.
+    auto cells = [&] {
+        QStringList drawn;
+        for (int i = 0; i < 20; ++i)
+            drawn << QString("%1|%2|%3|%4|%5")
+                         .arg(caption(rack.lbl_sample[i]), rack.lbl_Info[i]->text())
+                         .arg(rack.shp_sample[i]->BackColor.r * 65536 + rack.shp_sample[i]->BackColor.g * 256 +
+                              rack.shp_sample[i]->BackColor.b)
+                         .arg(rack.shp_sample[i]->BorderColor.r * 65536 + rack.shp_sample[i]->BorderColor.g * 256 +
+                              rack.shp_sample[i]->BorderColor.b)
+                         .arg(rack.lbl_sample[i]->isHidden());
+        return drawn;
+    };
+    const QStringList before = cells();
+    for (qint16 outside : {qint16(20), qint16(-1), qint16(32767)})
+        rack.Init_Rack_Position(outside);
+    EXPECT_EQ(cells(), before);
 }
 
 // A done position draws no INFO line of its own; the old rack's weight at
@@ -315,6 +331,134 @@ TEST_F(RackScreen, OpeningPositionsMovesTheHighlight)
     qint16 empty = 0;
     rack.lbl_sample_Click(empty);
     EXPECT_EQ(Curr_Pos, 9);
+}
+
+// While a position's sample is fetched the header's status line says what
+// the station fetches, in lower case, and then shows again what it showed.
+TEST_F(RackScreen, OpeningAPositionTellsWhatTheStationFetches)
+{
+    const struct {
+        const char* station;
+        const char* told;
+    } cases[] = {
+        {"VISUAL", "retrieving screen images"},
+        {"SPAT", "retrieving sample testing details"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        TearDown();
+        SetUp();
+        Form_Login::instance().UserStation = c.station;
+        Station_Kind = c.station;
+        labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+        labdb::addSample(file, {101, "00000101", "LAB1", 1, 1, "NORMAL", "HYD", "HYDRAULIC", {}, received,
+                                {{c.station, 1, "READY", false}}});
+        Form_Rack& rack = start();
+        ASSERT_EQ(Curr_Employee().Station, c.station);
+        Set_Header_Status("RACK-A");
+        screen.statusHistory.clear();
+        qint16 first = 0;
+        rack.lbl_sample_Click(first);
+        EXPECT_EQ(Curr_Pos, 0);
+        EXPECT_EQ(screen.statusHistory.value(0), c.told) << screen.statusHistory.join(" | ").toStdString();
+        EXPECT_EQ(screen.status, "rack-a");
+    }
+}
+
+// Started as the program starts it (the test screen first, whose start
+// loads the rack screen and then switches the save image off), the save
+// image shows only once a position has been opened; switched off and on
+// again, it keeps the picture it had.
+TEST_F(RackScreen, SaveImageIsShownAndHiddenWithThePictureItHad)
+{
+    addRacks(1);
+    labdb::clearStatementLog();
+    Form_Test::instance();
+    ASSERT_TRUE(Form_Rack::isLoaded());
+    Form_Rack& rack = Form_Rack::instance();
+    EXPECT_TRUE(rack.img_save->isHidden()) << "nothing opened yet";
+    EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_idle));
+    qint16 first = 0;
+    rack.lbl_sample_Click(first);
+    EXPECT_FALSE(rack.img_save->isHidden());
+    EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
+    rack.Save_bttn_toggle(false);
+    EXPECT_TRUE(rack.img_save->isHidden());
+    EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
+    rack.Save_bttn_toggle(true);
+    EXPECT_FALSE(rack.img_save->isHidden());
+    EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
+    // Idle: the same switch, the idle picture kept.
+    Form_Rack::setPicture(rack.img_save, Form_Rack::picture(rack.img_save_idle));
+    rack.Save_bttn_toggle(false);
+    rack.Save_bttn_toggle(true);
+    EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_idle));
+}
+
+// A click on the position already open opens it again: still highlighted,
+// its ratings kept, the results unsaved again; and the next cell opened
+// gives it back its own colour, not the highlight's.
+TEST_F(RackScreen, ClickOnTheOpenPositionOpensItAgain)
+{
+    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+    for (int p : {6, 10})
+        labdb::addSample(file, {p, QString("%1").arg(p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL", "HYD",
+                                "HYDRAULIC", {}, received, {{"VISUAL", 1, "READY", false}}});
+    Form_Rack& rack = start();
+    const RgbColor back5 = rack.shp_sample[5]->BackColor;
+    qint16 five = 5;
+    rack.lbl_sample_Click(five);
+    Screen* rec = Curr_Rack().Pos(6).screen();
+    ASSERT_NE(rec, nullptr);
+    rec->Appearance = "MILKY";
+    rec->Edited = true;
+    Results_Saved = true;   // as after a save
+    rack.lbl_sample_Click(five);
+    EXPECT_EQ(Curr_Pos, 5);
+    EXPECT_EQ(Curr_Lab_Number, "00000006");
+    EXPECT_FALSE(Results_Saved);
+    EXPECT_EQ(rack.shp_sample[5]->BackColor, Color_White);
+    EXPECT_EQ(rack.lbl_sample[5]->palette().color(QPalette::WindowText), toQColor(Color_Slate_2));
+    EXPECT_EQ(Curr_Rack().Pos(6).screen()->Appearance, "MILKY") << "the ratings not yet saved are kept";
+    EXPECT_TRUE(Curr_Rack().Pos(6).screen()->Edited);
+    qint16 nine = 9;
+    rack.lbl_sample_Click(nine);
+    EXPECT_EQ(rack.shp_sample[5]->BackColor, back5);
+    EXPECT_EQ(rack.lbl_sample[5]->palette().color(QPalette::WindowText), toQColor(Color_White));
+}
+
+// One lab number on two positions (the rack's answer names the same lab
+// number twice): opening it by lab number opens the lower position, and a
+// click on the other opens that one, with its own record.
+TEST_F(RackScreen, OneLabNumberOnTwoPositions)
+{
+    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+    for (int p : {3, 7})
+        labdb::addSample(file, {200 + p, QString("%1").arg(200 + p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL",
+                                "HYD", "HYDRAULIC", {}, received, {{"VISUAL", 1, "READY", false}}});
+    Form_Rack& rack = start();
+    Curr_Rack().Pos(7).Sample_Desc = "00000203";
+    rack.Init_Rack_Position(6);
+    ASSERT_EQ(caption(rack.lbl_sample[6]), "\r\n00000203");
+
+    rack.Select_Lab_Number("00000203");
+    EXPECT_EQ(Curr_Pos, 2);
+    EXPECT_EQ(rack.shp_sample[2]->BackColor, Color_White);
+    EXPECT_NE(rack.shp_sample[6]->BackColor, Color_White);
+
+    qint16 seventh = 6;
+    rack.lbl_sample_Click(seventh);
+    EXPECT_EQ(Curr_Pos, 6);
+    EXPECT_EQ(Curr_Lab_Number, "00000203");
+    EXPECT_EQ(rack.shp_sample[6]->BackColor, Color_White);
+    EXPECT_NE(rack.shp_sample[2]->BackColor, Color_White);
+    // Ratings given now belong to the seventh position's record alone.
+    ASSERT_NE(Curr_Rack().Pos(7).screen(), nullptr);
+    EXPECT_EQ(Curr_Rack().Pos(7).screen()->Lab_Id.trimmed(), "207");
+    Form_Test::instance().rating().img_opt_Click(0);
+    Form_Test::instance().rating().Set_Rating(2);
+    EXPECT_TRUE(Curr_Rack().Pos(7).screen()->Edited);
+    EXPECT_FALSE(Curr_Rack().Pos(3).screen() && Curr_Rack().Pos(3).screen()->Edited);
 }
 
 // The open position's frame follows its record: ready colours until every
