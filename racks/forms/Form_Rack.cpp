@@ -156,23 +156,6 @@ QList<QWidget*> Form_Rack::ownedWindows() const
     return owned;
 }
 
-void Form_Rack::setVisible(bool visible)
-{
-    const bool appearing = visible && !isVisible();
-    QWidget::setVisible(visible);
-    if (!appearing)
-        return;
-    // A window manager takes a window as owned only when it appears after
-    // its owner (the start shows the header bar and the test screen first,
-    // and so does a login after a lock): those already shown appear again.
-    for (QWidget* owned : ownedWindows()) {
-        if (owned->isVisible()) {
-            owned->hide();
-            owned->show();
-        }
-    }
-}
-
 void Form_Rack::own(QWidget* window)
 {
     if (window->parentWidget() == this)
@@ -490,6 +473,10 @@ void Form_Rack::Form_Load()
     // with its owner.
     own(&Form_Header::instance());
     own(&test);
+    // A window manager takes a window as owned only when its owner is on
+    // the screen before it: the rack screen shows first.
+    if (!isVisible())
+        show();
     Form_Header::instance().show();
     test.show();
     bringToFront(&Form_Header::instance());

@@ -107,8 +107,6 @@ public:
     // False when the technician cancelled or a save did not go through:
     // the program goes on.
     bool End_From_Login_Screen(QWidget* owner, const Employee& rater);
-    // Showing the rack screen shows again the owned windows shown before it.
-    void setVisible(bool visible) override;
     void Form_Unload();
 
     // Position selection.

@@ -194,9 +194,12 @@ void Form_Login::cmd_Login_Click()
             startWorkingScreens();
             return;
         }
-        for (const WorkingScreen& screen : std::as_const(screens_))
-            if (screen.window)
-                screen.window->show();
+        // Owners first: a window manager takes a window as owned only when
+        // its owner is on the screen before it.
+        for (bool owned : {false, true})
+            for (const WorkingScreen& screen : std::as_const(screens_))
+                if (screen.window && (screen.window->parentWidget() != nullptr) == owned)
+                    screen.window->show();
     });
 }
 

@@ -87,6 +87,20 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
     return true;
 }
 
+// What the window manager shows of the three screens, for a failure.
+std::string seen(WId rack, WId header, WId test)
+{
+    QStringList managed;
+    for (WId id : stacking())
+        managed << QString::number(id, 16);
+    return QString("managed, bottom to top: %1; rack %2 %3, header %4 %5, test %6 %7")
+        .arg(managed.join(' '))
+        .arg(rack, 0, 16).arg(windowState(rack))
+        .arg(header, 0, 16).arg(windowState(header))
+        .arg(test, 0, 16).arg(windowState(test))
+        .toStdString();
+}
+
 class WindowManager : public RoadTest {};
 
 TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWithIt)
@@ -102,7 +116,7 @@ TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWit
     ASSERT_TRUE(waitFor([&] {
         const QList<WId> managed = stacking();
         return managed.contains(r) && managed.contains(h) && managed.contains(t);
-    })) << "the window manager never managed the three screens";
+    })) << "the window manager never managed the three screens; " << seen(r, h, t);
 
     // Owned: the window manager knows the rack screen as their owner.
     EXPECT_EQ(transientFor(h), r);
@@ -125,12 +139,12 @@ TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWit
     };
     ASSERT_NO_FATAL_FAILURE(clickCellAndLook(ready[0], "first login"));
     lock();
-    ASSERT_TRUE(waitFor([&] { return windowState(r) != "Normal" && windowState(h) != "Normal"; }));
+    ASSERT_TRUE(waitFor([&] { return windowState(r) != "Normal" && windowState(h) != "Normal"; })) << seen(r, h, t);
     ASSERT_NO_FATAL_FAILURE(logIn("1357"));
     ASSERT_TRUE(waitFor([&] {
         const QList<WId> managed = stacking();
         return managed.contains(r) && managed.contains(h) && managed.contains(t);
-    })) << "the screens did not come back after the login";
+    })) << "the screens did not come back after the login; " << seen(r, h, t);
     EXPECT_EQ(transientFor(h), r);
     EXPECT_EQ(transientFor(t), r);
     ASSERT_NO_FATAL_FAILURE(clickCellAndLook(ready[1], "after a lock"));
@@ -164,8 +178,13 @@ int main(int argc, char** argv)
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 missingTools << QString::fromLatin1(tool);
         if (missingTools.isEmpty()) {
-            // Again, on an X server of its own.
+            // Again, on an X server of its own.  A sanitized build ignores
+            // leaks of the desktop libraries an X display brings in.
             qputenv(Inside, "1");
+            QByteArray leakOptions = qgetenv("LSAN_OPTIONS");
+            if (!leakOptions.isEmpty())
+                leakOptions += ':';
+            qputenv("LSAN_OPTIONS", leakOptions + "print_suppressions=0:suppressions=" LSAN_SUPPRESSIONS);
             std::vector<const char*> again{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", argv[0]};
             for (int i = 1; i < argc; ++i)
                 again.push_back(argv[i]);
