@@ -16,6 +16,8 @@ Form_Search* Form_Search::the_ = nullptr;
 
 namespace {
 
+std::chrono::milliseconds automaticPause = Form_Search::Automatic_Choice_Pause;
+
 constexpr int Face_Width = 630;   // pixels
 constexpr int Face_Height = 375;
 constexpr int Key_Width = 945;    // twips
@@ -174,7 +176,7 @@ void Form_Search::Form_Load()
          (strAction == QLatin1String("FIND") && Items == 1) ||
          (strAction == QLatin1String("FIND") && !sSearchRackName.isEmpty() && Items >= 1));
     if (byItself) {
-        Timer1.setInterval(1000);
+        Timer1.setInterval(automaticPause);
         Timer1.start();
     } else {
         showFace();
@@ -187,6 +189,16 @@ void Form_Search::showFace()
     resize(twips::toPixelsX(Design_Width), twips::toPixelsY(Design_Height));
     pictures::centre(this, parentWidget());
     txt_wo->setFocus();
+}
+
+void Form_Search::setAutomaticChoicePause(std::chrono::milliseconds pause)
+{
+    automaticPause = pause;
+}
+
+std::chrono::milliseconds Form_Search::automaticChoicePause()
+{
+    return automaticPause;
 }
 
 bool Form_Search::isShowingFace() const

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <chrono>
 
 class QListWidget;
 class QLineEdit;
@@ -54,6 +55,13 @@ public:
     void lbl_Refresh_Click();
     void lbl_exit_Click();
     void Form_Unload();
+
+    // How long the chooser stays invisible before it picks by itself.
+    static constexpr std::chrono::milliseconds Automatic_Choice_Pause{1000};
+    // The pause of the automatic choices from now on; the program keeps
+    // Automatic_Choice_Pause, tests shorten it.
+    static void setAutomaticChoicePause(std::chrono::milliseconds pause);
+    static std::chrono::milliseconds automaticChoicePause();
 
     // The design size while it shows itself, in twips.
     static constexpr int Design_Width = 9435;

@@ -1,6 +1,6 @@
 // The rack chooser against the embedded laboratory database: its automatic
-// choice on the real one-second timer, the list, the digit keys and the
-// lab-number search.
+// choice (after a short pause, and once after the program's own second), the
+// list, the digit keys and the lab-number search.
 #include "racks/forms/form_Search.h"
 #include "station/forms/twips.h"
 #include "support/benchFixture.h"
@@ -22,6 +22,19 @@ struct Glimpse {
 
 class FormSearchTest : public LabBenchTestOn<FormSeams> {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LabBenchTestOn::SetUp());
+        waitBeforeChoosing(std::chrono::milliseconds(60));
+    }
+
+    // The automatic choice comes `wait` after the list (long enough for a
+    // look at the chooser while it decides).
+    void waitBeforeChoosing(std::chrono::milliseconds wait)
+    {
+        pause = wait;
+        seams.automaticChoicePause(wait);
+    }
 
     // Racks R1 .. Rn, listed in this order (the oldest sample first), each
     // with one sample waiting for the visual test.
@@ -60,7 +73,7 @@ protected:
             glimpse.showingFace = Form_Search::instance().isShowingFace();
             glimpse.size = Form_Search::instance().size();
         });
-        glimpseTimer.start(300);
+        glimpseTimer.start(pause / 3);
         clock.start();
         search.exec();
         elapsed = clock.elapsed();
@@ -73,10 +86,11 @@ protected:
         EXPECT_TRUE(glimpse.taken);
         EXPECT_FALSE(glimpse.showingFace);
         EXPECT_EQ(glimpse.size, QSize(0, 0));
-        EXPECT_GE(elapsed, 950);
+        EXPECT_GE(elapsed, pause.count() * 95 / 100);
         EXPECT_FALSE(search.timer().isActive());
     }
 
+    std::chrono::milliseconds pause{};
     Glimpse glimpse;
     QElapsedTimer clock;
     QTimer glimpseTimer;
@@ -86,8 +100,11 @@ protected:
 TEST_F(FormSearchTest, FirstNextTakesTheFirstListedRackWithoutShowing)
 {
     addRacks(5);
+    // The program's own pause: a second.
+    waitBeforeChoosing(Form_Search::Automatic_Choice_Pause);
     Form_Search& search = open("NEXT");
     expectChoseItself(search);
+    EXPECT_GE(elapsed, 950);
     EXPECT_EQ(search.strRackDesc, "R1");
     EXPECT_EQ(search.intRackIndex, 0);
     EXPECT_EQ(search.ItemCurrent, 0);
@@ -180,6 +197,7 @@ TEST_F(FormSearchTest, FailedListQueryShowsTheChooserWhateverTheAction)
 {
     addRacks(2);
     labdb::Faults::failNext("outstanding_racks");
+    waitBeforeChoosing(Form_Search::Automatic_Choice_Pause);
     bool face = false;
     QStringList listed;
     modal::whenShown([&](QWidget* dialog) {

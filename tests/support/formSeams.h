@@ -3,6 +3,9 @@
 // forms a test loaded are unloaded and the hooks of the login form and the
 // station chooser are put back when the test ends.  A new form or form hook
 // is put back in restoreForms().
+//
+// The rack chooser's automatic choice comes at once in widget tests (the
+// program waits a second); a test of that pause sets it back.
 #include "racks/forms/Form_Priority.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/forms/form_Search.h"
@@ -17,7 +20,15 @@
 
 class FormSeams : public TestSeams {
 public:
-    ~FormSeams() override { restoreForms(); }
+    FormSeams() { Form_Search::setAutomaticChoicePause(std::chrono::milliseconds(0)); }
+    ~FormSeams() override
+    {
+        restoreForms();
+        Form_Search::setAutomaticChoicePause(Form_Search::Automatic_Choice_Pause);
+    }
+
+    // The rack chooser picks by itself after `pause`.
+    void automaticChoicePause(std::chrono::milliseconds pause) { Form_Search::setAutomaticChoicePause(pause); }
 
     // The working screens after the first login are started by `starter`.
     void workingScreensStarter(std::function<void()> starter)
@@ -41,6 +52,7 @@ private:
     void restoreForms()
     {
         Form_Search::unload();
+        Form_Search::setAutomaticChoicePause(std::chrono::milliseconds(0));
         Form_Priority::unload();
         Form_Rack::unloadForTests();
         Form_Test::unloadForTests();
