@@ -2,10 +2,13 @@
 #include "station/forms/clickLabel.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QPainter>
 #include <cmath>
 
-Form_Priority* Form_Priority::the_ = nullptr;
+namespace {
+LoadedForm<Form_Priority> loaded;
+}
 qint16 Form_Priority::intPriorityWin_Left = 0;
 qint16 Form_Priority::intPriorityWin_Top = 0;
 
@@ -23,22 +26,14 @@ const Option Options[] = {{"", 900, 240, 2205, 900},
 
 Form_Priority& Form_Priority::instance()
 {
-    if (!the_) {
-        the_ = new Form_Priority();
-        the_->Form_Load();
-    }
-    return *the_;
+    return loaded.instance([] { return new Form_Priority(); }, [](Form_Priority& filter) { filter.Form_Load(); });
 }
 
-bool Form_Priority::isLoaded() { return the_ != nullptr; }
+bool Form_Priority::isLoaded() { return loaded.isLoaded(); }
 
 void Form_Priority::unload()
 {
-    if (!the_)
-        return;
-    the_->Form_Unload();
-    delete the_;
-    the_ = nullptr;
+    loaded.unload([](Form_Priority& filter) { filter.Form_Unload(); });
 }
 
 Form_Priority::Form_Priority() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
@@ -60,11 +55,7 @@ Form_Priority::Form_Priority() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWind
     connect(lbl_exit, &ClickLabel::clicked, this, [this] { lbl_exit_Click(); });
 }
 
-Form_Priority::~Form_Priority()
-{
-    if (the_ == this)
-        the_ = nullptr;
-}
+Form_Priority::~Form_Priority() { loaded.forget(this); }
 
 void Form_Priority::paintEvent(QPaintEvent*)
 {

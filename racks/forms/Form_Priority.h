@@ -8,6 +8,9 @@
 
 class ClickLabel;
 
+template <class Form>
+class LoadedForm;
+
 class Form_Priority : public QDialog {
     Q_OBJECT
 public:
@@ -39,8 +42,8 @@ protected:
 private:
     Form_Priority();
     ~Form_Priority() override;
+    friend class LoadedForm<Form_Priority>;  // the one that deletes it
     void Form_Load();
     void Form_Unload();
 
-    static Form_Priority* the_;
 };

@@ -15,6 +15,7 @@
 #include "station/installSettings.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLocale>
@@ -111,24 +112,18 @@ void RackShape::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- the form
 
-Form_Rack* Form_Rack::the_ = nullptr;
+namespace {
+LoadedForm<Form_Rack> loaded;
+}
 
 Form_Rack& Form_Rack::instance()
 {
-    if (!the_) {
-        the_ = new Form_Rack();
-        the_->Form_Load();
-    }
-    return *the_;
+    return loaded.instance([] { return new Form_Rack(); }, [](Form_Rack& rack) { rack.Form_Load(); });
 }
 
-bool Form_Rack::isLoaded() { return the_ != nullptr; }
+bool Form_Rack::isLoaded() { return loaded.isLoaded(); }
 
-void Form_Rack::unloadForTests()
-{
-    delete the_;
-    the_ = nullptr;
-}
+void Form_Rack::unloadForTests() { loaded.unload(); }
 
 Form_Rack::Form_Rack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -138,8 +133,7 @@ Form_Rack::Form_Rack() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 
 Form_Rack::~Form_Rack()
 {
-    if (the_ == this)
-        the_ = nullptr;
+    loaded.forget(this);
     // The owned screens are single instances of their own, unloaded by
     // themselves: they outlive the rack screen.
     for (QWidget* owned : ownedWindows())

@@ -33,6 +33,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+template <class Form>
+class LoadedForm;
+
 class Form_Rack : public QWidget {
     Q_OBJECT
 public:
@@ -148,6 +151,7 @@ protected:
 private:
     Form_Rack();
     ~Form_Rack() override;
+    friend class LoadedForm<Form_Rack>;  // the one that deletes it
     void Form_Load();
     void createControls();
     // Acquires the loaded rack; a refusal is told in one alert.
@@ -170,5 +174,4 @@ private:
     int loads_ = 0;  // racks loaded so far (a failed load counts)
     qint16 lit_ = -1; // the cell that carries the highlight, -1 for none
 
-    static Form_Rack* the_;
 };

@@ -6,15 +6,16 @@
 #include "station/guard.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
-Form_Search* Form_Search::the_ = nullptr;
-
 namespace {
+
+LoadedForm<Form_Search> loaded;
 
 std::chrono::milliseconds automaticPause = Form_Search::Automatic_Choice_Pause;
 
@@ -38,27 +39,19 @@ constexpr Area Digit_Keys[10] = {
 
 Form_Search& Form_Search::instance(QWidget* owner)
 {
-    if (!the_)
-        the_ = new Form_Search(owner);
-    else if (owner && the_->parentWidget() != owner)
-        the_->setParent(owner, the_->windowFlags());
-    return *the_;
+    const bool made = !loaded.isLoaded();
+    Form_Search& chooser = loaded.instance([owner] { return new Form_Search(owner); });
+    if (!made && owner && chooser.parentWidget() != owner)
+        chooser.setParent(owner, chooser.windowFlags());
+    return chooser;
 }
 
 void Form_Search::unload()
 {
-    if (!the_)
-        return;
-    Form_Search* chooser = the_;
-    the_ = nullptr;
-    chooser->Form_Unload();
-    delete chooser;
+    loaded.unload([](Form_Search& chooser) { chooser.Form_Unload(); });
 }
 
-bool Form_Search::isLoaded()
-{
-    return the_ != nullptr;
-}
+bool Form_Search::isLoaded() { return loaded.isLoaded(); }
 
 Form_Search::Form_Search(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -20,6 +20,9 @@ class QLineEdit;
 class QLabel;
 class ClickLabel;
 
+template <class Form>
+class LoadedForm;
+
 class Form_Search : public QDialog {
     Q_OBJECT
 public:
@@ -83,6 +86,7 @@ protected:
 private:
     explicit Form_Search(QWidget* owner);
     ~Form_Search() override;
+    friend class LoadedForm<Form_Search>;  // the one that deletes it
 
     bool Load_Rack_List(const QString& sTestGroup);
     QString Get_Adjacent_Rack();
@@ -107,5 +111,4 @@ private:
     ClickLabel* lbl_exit = nullptr;
     QLabel* Image1 = nullptr;   // the face, 630 x 375 pixels
 
-    static Form_Search* the_;
 };

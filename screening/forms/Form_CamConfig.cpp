@@ -6,11 +6,12 @@
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
 #include "station/installSettings.h"
+#include "station/forms/loadedForm.h"
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
-Form_CamConfig* loaded = nullptr;
+LoadedForm<Form_CamConfig> loaded;
 
 struct ButtonDesign {
     const char* caption;
@@ -35,18 +36,12 @@ QString setting(const char* name)
 
 Form_CamConfig& Form_CamConfig::instance()
 {
-    if (!loaded)
-        loaded = new Form_CamConfig();
-    return *loaded;
+    return loaded.instance([] { return new Form_CamConfig(); });
 }
 
-bool Form_CamConfig::isLoaded() { return loaded != nullptr; }
+bool Form_CamConfig::isLoaded() { return loaded.isLoaded(); }
 
-void Form_CamConfig::unload()
-{
-    delete loaded;
-    loaded = nullptr;
-}
+void Form_CamConfig::unload() { loaded.unload(); }
 
 void Form_CamConfig::installInChooser()
 {
@@ -105,11 +100,7 @@ Form_CamConfig::Form_CamConfig()
     }
 }
 
-Form_CamConfig::~Form_CamConfig()
-{
-    if (loaded == this)
-        loaded = nullptr;
-}
+Form_CamConfig::~Form_CamConfig() { loaded.forget(this); }
 
 int Form_CamConfig::exec()
 {

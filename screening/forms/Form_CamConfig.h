@@ -9,6 +9,9 @@ class CameraView;
 class QLabel;
 class QPushButton;
 
+template <class Form>
+class LoadedForm;
+
 class Form_CamConfig : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +40,7 @@ public:
 private:
     Form_CamConfig();
     ~Form_CamConfig() override;
+    friend class LoadedForm<Form_CamConfig>;  // the one that deletes it
     void Form_Load();
     void Init_Config_Cameras();
 

@@ -10,6 +10,7 @@
 #include "station/employee.h"
 #include "station/forms/twips.h"
 #include "station/installSettings.h"
+#include "station/forms/loadedForm.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -17,7 +18,7 @@
 using commonModule::Curr_Pos;
 
 namespace {
-Form_Pictures* loaded = nullptr;
+LoadedForm<Form_Pictures> loaded;
 
 QString setting(const char* name)
 {
@@ -50,20 +51,12 @@ QPushButton* commandButton(QWidget* parent, const char* name, const char* captio
 
 Form_Pictures& Form_Pictures::instance()
 {
-    if (!loaded) {
-        loaded = new Form_Pictures();
-        loaded->Form_Load();
-    }
-    return *loaded;
+    return loaded.instance([] { return new Form_Pictures(); }, [](Form_Pictures& dialog) { dialog.Form_Load(); });
 }
 
-bool Form_Pictures::isLoaded() { return loaded != nullptr; }
+bool Form_Pictures::isLoaded() { return loaded.isLoaded(); }
 
-void Form_Pictures::unloadForTests()
-{
-    delete loaded;
-    loaded = nullptr;
-}
+void Form_Pictures::unloadForTests() { loaded.unload(); }
 
 Form_Pictures::Form_Pictures()
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -91,11 +84,7 @@ Form_Pictures::Form_Pictures()
     lbl_Intro->hide();
 }
 
-Form_Pictures::~Form_Pictures()
-{
-    if (loaded == this)
-        loaded = nullptr;
-}
+Form_Pictures::~Form_Pictures() { loaded.forget(this); }
 
 void Form_Pictures::Form_Load()
 {

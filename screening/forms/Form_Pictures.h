@@ -11,6 +11,9 @@ class CameraView;
 class QLabel;
 class QPushButton;
 
+template <class Form>
+class LoadedForm;
+
 class Form_Pictures : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ public:
 private:
     Form_Pictures();
     ~Form_Pictures() override;
+    friend class LoadedForm<Form_Pictures>;  // the one that deletes it
     void Form_Load();
     void Init_Picture_Cameras();
     bool Take_Pictures();

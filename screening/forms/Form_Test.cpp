@@ -21,6 +21,7 @@
 #include "station/forms/pictures.h"
 #include "station/guard.h"
 #include "station/stationKind.h"
+#include "station/forms/loadedForm.h"
 #include <QCheckBox>
 #include <exception>
 #include <QFrame>
@@ -29,24 +30,18 @@
 
 using namespace commonModule;
 
-Form_Test* Form_Test::the_ = nullptr;
+namespace {
+LoadedForm<Form_Test> loaded;
+}
 
 Form_Test& Form_Test::instance()
 {
-    if (!the_) {
-        the_ = new Form_Test();
-        the_->Form_Load();
-    }
-    return *the_;
+    return loaded.instance([] { return new Form_Test(); }, [](Form_Test& test) { test.Form_Load(); });
 }
 
-bool Form_Test::isLoaded() { return the_ != nullptr; }
+bool Form_Test::isLoaded() { return loaded.isLoaded(); }
 
-void Form_Test::unloadForTests()
-{
-    delete the_;
-    the_ = nullptr;
-}
+void Form_Test::unloadForTests() { loaded.unload(); }
 
 QString Form_Test::statusPicture(const QString& mark, int item)
 {
@@ -112,11 +107,7 @@ Form_Test::Form_Test() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     }
 }
 
-Form_Test::~Form_Test()
-{
-    if (the_ == this)
-        the_ = nullptr;
-}
+Form_Test::~Form_Test() { loaded.forget(this); }
 
 void Form_Test::paintEvent(QPaintEvent*)
 {

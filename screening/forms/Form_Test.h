@@ -25,6 +25,9 @@ class StatusMarks;
 class TestLayout;
 class Thumbnails;
 
+template <class Form>
+class LoadedForm;
+
 class Form_Test : public QWidget {
     Q_OBJECT
 public:
@@ -158,6 +161,7 @@ protected:
 private:
     Form_Test();
     ~Form_Test() override;
+    friend class LoadedForm<Form_Test>;  // the one that deletes it
     void Form_Load();
     void Set_Default_Cameras();
     void Empty_Sub();
@@ -168,5 +172,4 @@ private:
     std::unique_ptr<CameraGroup> camera_;
     std::unique_ptr<TestLayout> layout_;
 
-    static Form_Test* the_;
 };

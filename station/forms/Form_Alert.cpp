@@ -4,6 +4,7 @@
 #include "station/forms/formatLabel.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,7 +16,7 @@
 #include <algorithm>
 
 namespace {
-Form_Alert* loaded = nullptr;
+LoadedForm<Form_Alert> loaded;
 const QSize Picture_Size(530, 208);
 
 // The message's area on the design, in twips.
@@ -52,22 +53,16 @@ QList<Piece> pieces(int length, const QList<std::pair<Band, int>>& stretched)
 
 Form_Alert& Form_Alert::instance()
 {
-    if (!loaded)
-        loaded = new Form_Alert();
-    return *loaded;
+    return loaded.instance([] { return new Form_Alert(); });
 }
 
-void Form_Alert::unload()
-{
-    delete loaded;
-    loaded = nullptr;
-}
+void Form_Alert::unload() { loaded.unload(); }
 
-bool Form_Alert::isLoaded() { return loaded != nullptr; }
+bool Form_Alert::isLoaded() { return loaded.isLoaded(); }
 
 void Form_Alert::showMessage(const QString& message)
 {
-    if (loaded && loaded->isVisible()) {
+    if (isLoaded() && instance().isVisible()) {
         Form_Alert nested;
         nested.Message = message;
         nested.exec();

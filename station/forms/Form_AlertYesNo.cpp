@@ -4,6 +4,7 @@
 #include "station/forms/formatLabel.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -13,8 +14,8 @@ const QSize Picture_Size(530, 208);
 
 Form_AlertYesNo& Form_AlertYesNo::instance()
 {
-    static Form_AlertYesNo* box = new Form_AlertYesNo();
-    return *box;
+    static LoadedForm<Form_AlertYesNo> loaded;
+    return loaded.instance([] { return new Form_AlertYesNo(); });
 }
 
 Form_AlertYesNo::Form_AlertYesNo() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)

@@ -2,11 +2,12 @@
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
 #include "station/stationKind.h"
+#include "station/forms/loadedForm.h"
 #include <QCloseEvent>
 #include <QPushButton>
 
 namespace {
-Form_Enter* loaded = nullptr;
+LoadedForm<Form_Enter> loaded;
 Form_Enter::CameraSetup& cameraSetup()
 {
     static Form_Enter::CameraSetup setup;
@@ -27,21 +28,17 @@ const ButtonDesign Buttons[3] = {
 
 Form_Enter& Form_Enter::instance()
 {
-    if (!loaded)
-        loaded = new Form_Enter();
-    return *loaded;
+    return loaded.instance([] { return new Form_Enter(); });
 }
 
 void Form_Enter::unload()
 {
-    if (!loaded)
-        return;
-    // The camera set-up dialog goes with the chooser once the visual station
-    // was taken (its cameras are released with it).
-    if (stationKindOf(loaded->action) == StationKind::Visual && cameraSetup().unload)
-        cameraSetup().unload();
-    delete loaded;
-    loaded = nullptr;
+    loaded.unload([](Form_Enter& chooser) {
+        // The camera set-up dialog goes with the chooser once the visual
+        // station was taken (its cameras are released with it).
+        if (stationKindOf(chooser.action) == StationKind::Visual && cameraSetup().unload)
+            cameraSetup().unload();
+    });
 }
 
 void Form_Enter::setCameraSetup(CameraSetup setup) { cameraSetup() = std::move(setup); }

@@ -8,13 +8,14 @@
 #include "station/isoModule.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
 
 namespace {
-Form_Header* loaded = nullptr;
+LoadedForm<Form_Header> loaded;
 
 // Design, twips.
 constexpr int Bar_Height = 1125;
@@ -45,14 +46,10 @@ void PanelShape::paintEvent(QPaintEvent*)
 
 Form_Header& Form_Header::instance()
 {
-    if (!loaded) {
-        loaded = new Form_Header();
-        loaded->Form_Load();
-    }
-    return *loaded;
+    return loaded.instance([] { return new Form_Header(); }, [](Form_Header& header) { header.Form_Load(); });
 }
 
-bool Form_Header::isLoaded() { return loaded != nullptr; }
+bool Form_Header::isLoaded() { return loaded.isLoaded(); }
 
 Form_Header::Form_Header() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {

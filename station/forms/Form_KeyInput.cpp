@@ -4,13 +4,14 @@
 #include "station/forms/formatLabel.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-Form_KeyInput* loaded = nullptr;
+LoadedForm<Form_KeyInput> loaded;
 
 struct KeyDesign {
     const char* tag;
@@ -38,16 +39,10 @@ const KeyDesign Keys[Form_KeyInput::Key_Count] = {
 
 Form_KeyInput& Form_KeyInput::instance()
 {
-    if (!loaded)
-        loaded = new Form_KeyInput();
-    return *loaded;
+    return loaded.instance([] { return new Form_KeyInput(); });
 }
 
-void Form_KeyInput::unload()
-{
-    delete loaded;
-    loaded = nullptr;
-}
+void Form_KeyInput::unload() { loaded.unload(); }
 
 Form_KeyInput::Form_KeyInput() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -11,6 +11,7 @@
 #include "station/forms/pictures.h"
 #include "station/programExit.h"
 #include "station/forms/twips.h"
+#include "station/forms/loadedForm.h"
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +36,8 @@ const QString Invalid_Login = QStringLiteral("Invalid login provided, please try
 
 Form_Login& Form_Login::instance()
 {
-    static Form_Login* form = new Form_Login();
-    return *form;
+    static LoadedForm<Form_Login> loaded;
+    return loaded.instance([] { return new Form_Login(); });
 }
 
 void Form_Login::setWorkingScreensStarter(std::function<void()> starter)

@@ -1,0 +1,60 @@
+#pragma once
+// The one copy of a form: made at first use, deleted when unloaded, after
+// which the next use makes a fresh one.  Each form keeps one LoadedForm in
+// its source file and answers its own instance(), isLoaded() and unload
+// through it.
+#include <utility>
+
+template <class Form>
+class LoadedForm {
+public:
+    LoadedForm() = default;
+    LoadedForm(const LoadedForm&) = delete;
+    LoadedForm& operator=(const LoadedForm&) = delete;
+
+    // The form; when none is loaded, `make` makes it and `load` then runs on
+    // it, by which time it already counts as loaded (a load that reaches for
+    // its own form gets this one, not a second).
+    template <class Make, class Load>
+    Form& instance(Make make, Load load)
+    {
+        if (!form_) {
+            form_ = make();
+            load(*form_);
+        }
+        return *form_;
+    }
+    template <class Make>
+    Form& instance(Make make)
+    {
+        return instance(make, [](Form&) {});
+    }
+
+    bool isLoaded() const { return form_ != nullptr; }
+
+    // Runs `beforeUnload` on the loaded form, then deletes it; nothing when
+    // none is loaded.
+    template <class BeforeUnload>
+    void unload(BeforeUnload beforeUnload)
+    {
+        if (!form_)
+            return;
+        beforeUnload(*form_);
+        delete std::exchange(form_, nullptr);
+    }
+    void unload()
+    {
+        unload([](Form&) {});
+    }
+
+    // From the form's destructor: a form deleted some other way (with its
+    // parent) is no longer the loaded one.
+    void forget(const Form* form)
+    {
+        if (form_ == form)
+            form_ = nullptr;
+    }
+
+private:
+    Form* form_ = nullptr;
+};
