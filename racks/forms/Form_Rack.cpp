@@ -77,39 +77,6 @@ void bringToFront(QWidget* window)
 
 }  // namespace
 
-// ---------------------------------------------------------------- RackShape
-
-RackShape::RackShape(QWidget* parent, const QString& name, int borderWidthPx)
-    : QWidget(parent), BorderWidth(borderWidthPx)
-{
-    setObjectName(name);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void RackShape::placeAt(const QRect& outline)
-{
-    // A wide border lies on the outline, half inside and half outside it.
-    const int out = BorderWidth / 2;
-    setGeometry(outline.adjusted(-out, -out, out, out));
-}
-
-void RackShape::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const int out = BorderWidth / 2;
-    const QRect outline = rect().adjusted(out, out, -out, -out);
-    if (Opaque)
-        painter.fillRect(outline, qc(BackColor));
-    if (BorderWidth > 0) {
-        const int w = BorderWidth;
-        const QColor border = qc(BorderColor);
-        painter.fillRect(0, 0, width(), w, border);
-        painter.fillRect(0, height() - w, width(), w, border);
-        painter.fillRect(0, 0, w, height(), border);
-        painter.fillRect(width() - w, 0, w, height(), border);
-    }
-}
-
 // ---------------------------------------------------------------- the form
 
 namespace {
@@ -199,12 +166,12 @@ void Form_Rack::createControls()
         return label;
     };
 
-    shp_rackPanel = new RackShape(this, QStringLiteral("shp_rackPanel"), 3);
+    shp_rackPanel = new OutlineShape(this, QStringLiteral("shp_rackPanel"), 3);
     shp_rackPanel->Opaque = true;
-    shp_holder[0] = new RackShape(this, QStringLiteral("shp_holder"), layout_.holderBorderPx);
+    shp_holder[0] = new OutlineShape(this, QStringLiteral("shp_holder"), layout_.holderBorderPx);
     shp_holder[0]->Tag = QStringLiteral("RACK");
     for (int i = 0; i < 20; ++i)
-        shp_sample[i] = new RackShape(this, QStringLiteral("shp_sample_%1").arg(i), layout_.sampleBorderPx);
+        shp_sample[i] = new OutlineShape(this, QStringLiteral("shp_sample_%1").arg(i), layout_.sampleBorderPx);
     for (int i = 0; i < 20; ++i) {
         lbl_sample[i] = transparentLabel(QStringLiteral("lbl_sample_%1").arg(i),
                                          Qt::AlignHCenter | Qt::AlignTop);
@@ -299,7 +266,7 @@ void Form_Rack::createControls()
     lbl_RackStatus = transparentLabel(QStringLiteral("lbl_RackStatus"), Qt::AlignLeft | Qt::AlignVCenter);
     img_ptr = image(QStringLiteral("img_ptr"), QStringLiteral("rack_ptr.svg"), QSize(14, 13));
     img_ptr->hide();
-    shp_ActiveWO = new RackShape(this, QStringLiteral("shp_ActiveWO"), 1);
+    shp_ActiveWO = new OutlineShape(this, QStringLiteral("shp_ActiveWO"), 1);
     lbl_ActiveWo = transparentLabel(QStringLiteral("lbl_ActiveWo"), Qt::AlignCenter);
     cbo_TestGroups = new QComboBox(this);
     cbo_TestGroups->setObjectName(QStringLiteral("cbo_TestGroups"));
@@ -337,7 +304,7 @@ void Form_Rack::placeWidget(QWidget* widget, const TwipsRect& r)
     const int left = int(std::lround(r.left / px)), top = int(std::lround(r.top / py));
     const int right = int(std::lround(r.right() / px)), bottom = int(std::lround(r.bottom() / py));
     const QRect place(left, top, std::max(0, right - left), std::max(0, bottom - top));
-    if (auto* shape = qobject_cast<RackShape*>(widget))
+    if (auto* shape = qobject_cast<OutlineShape*>(widget))
         shape->placeAt(place);
     else
         widget->setGeometry(place);
@@ -418,7 +385,7 @@ void Form_Rack::Form_Load()
     lbl_RackDate->clear();
     lbl_RackStatus->clear();
     // 10.
-    for (RackShape* holder : shp_holder) {
+    for (OutlineShape* holder : shp_holder) {
         if (holder->Tag == QLatin1String("RACK")) {
             holder->BorderColor = {71, 80, 91};
             holder->BackColor = Color_Grey;
@@ -534,7 +501,7 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
 {
     if (Index < 0 || Index >= qint16(shp_sample.size()))
         return;
-    RackShape* shape = shp_sample[Index];
+    OutlineShape* shape = shp_sample[Index];
     shape->Opaque = false;
     shape->changed();
     // Drawn afresh, the cell carries no highlight any more.

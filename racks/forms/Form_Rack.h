@@ -4,6 +4,7 @@
 // navigation buttons, the priority filter, the save image and the exits.
 #include "racks/rackDrawing.h"
 #include "station/commonModule.h"
+#include "station/forms/outlineShape.h"
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -13,25 +14,6 @@ class ClickLabel;
 class Employee;
 class QComboBox;
 class QLabel;
-
-// A shape control: a rectangle with a border of its own width and colour and
-// a back colour that fills it only while the background is opaque.
-class RackShape : public QWidget {
-    Q_OBJECT
-public:
-    RackShape(QWidget* parent, const QString& name, int borderWidthPx);
-    RgbColor BackColor;
-    RgbColor BorderColor;
-    int BorderWidth;        // pixels
-    bool Opaque = false;    // the back colour fills the shape
-    QString Tag;
-    void changed() { update(); }
-    // Places the shape's outline (pixels); a wide border straddles it.
-    void placeAt(const QRect& outline);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 template <class Form>
 class LoadedForm;
@@ -50,9 +32,9 @@ public:
     qint16 rack_height = 0;
 
     // Controls, named as the form's design names them.
-    RackShape* shp_rackPanel = nullptr;
-    std::array<RackShape*, 1> shp_holder{};
-    std::array<RackShape*, 20> shp_sample{};
+    OutlineShape* shp_rackPanel = nullptr;
+    std::array<OutlineShape*, 1> shp_holder{};
+    std::array<OutlineShape*, 20> shp_sample{};
     std::array<ClickLabel*, 20> lbl_sample{}, lbl_Info{}, lbl_Result{};
     std::array<ClickLabel*, 20> img_sample_status_screen{}, img_sample_status_water{},
         img_sample_status_picture{};
@@ -67,7 +49,7 @@ public:
     ClickLabel* lbl_exit = nullptr;
     QLabel *lbl_rackDesc = nullptr, *lbl_RackDate = nullptr, *lbl_RackStatus = nullptr;
     ClickLabel* img_ptr = nullptr;
-    RackShape* shp_ActiveWO = nullptr;
+    OutlineShape* shp_ActiveWO = nullptr;
     QLabel* lbl_ActiveWo = nullptr;
     QComboBox* cbo_TestGroups = nullptr;
 

@@ -20,6 +20,7 @@ LoadedForm<Form_Header> loaded;
 // Design, twips.
 constexpr int Bar_Height = 1125;
 constexpr int Panel_Left = 90, Panel_Top = 240, Panel_Height = 855;
+constexpr int Panel_Border = 3;  // pixels
 constexpr int Icon_Size = 630;
 constexpr int Login_Left = 240;
 constexpr int Iso_Top = 330;
@@ -28,21 +29,6 @@ constexpr int User_Top = 750, User_Width = 3015, User_Height = 255;
 constexpr int Status_Top = 840, Status_Width = 5655, Status_Height = 255;
 const QSize Icon_Pixels(42, 42);
 }  // namespace
-
-PanelShape::PanelShape(QWidget* parent, const QString& name) : QWidget(parent)
-{
-    setObjectName(name);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void PanelShape::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const int half = borderWidth / 2;
-    painter.fillRect(rect(), borderColor);
-    painter.fillRect(rect().adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth), fillColor);
-    Q_UNUSED(half);
-}
 
 Form_Header& Form_Header::instance()
 {
@@ -55,7 +41,8 @@ Form_Header::Form_Header() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
 {
     setObjectName(QStringLiteral("Form_Header"));
 
-    shp_mainPanel = new PanelShape(this, QStringLiteral("shp_mainPanel"));
+    shp_mainPanel = new OutlineShape(this, QStringLiteral("shp_mainPanel"), Panel_Border);
+    shp_mainPanel->Opaque = true;
     shp_mainPanel->setGeometry(twips::rect(Panel_Left, Panel_Top, 0, Panel_Height));
 
     img_Login = new ClickLabel(this, QStringLiteral("img_Login"));
@@ -102,8 +89,8 @@ void Form_Header::Form_Load()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
     // 2. The panel's colours.
-    shp_mainPanel->fillColor = toQColor(Color_Navy);
-    shp_mainPanel->borderColor = toQColor(Color_Border);
+    shp_mainPanel->BackColor = Color_Navy;
+    shp_mainPanel->BorderColor = Color_Border;
     // 3. Back colour, full screen width, design height.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toQColor(Color_Slate));

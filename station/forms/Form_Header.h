@@ -2,23 +2,11 @@
 // The header bar across the top of the screen: station, technician, status
 // line, the login icon (locks the station) and the document icon (opens the
 // station's work instruction).
+#include "station/forms/outlineShape.h"
 #include <QWidget>
 
 class ClickLabel;
 class QLabel;
-
-// The navy panel of the header bar: a filled rectangle with a border.
-class PanelShape : public QWidget {
-    Q_OBJECT
-public:
-    explicit PanelShape(QWidget* parent, const QString& name);
-    QColor fillColor;
-    QColor borderColor;
-    int borderWidth = 3;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 class Form_Header : public QWidget {
     Q_OBJECT
@@ -39,7 +27,7 @@ public:
     // Opens the station's work instruction.
     void img_iso_Click();
 
-    PanelShape* shp_mainPanel = nullptr;
+    OutlineShape* shp_mainPanel = nullptr;   // the navy panel
     ClickLabel* img_Login = nullptr;
     ClickLabel* img_iso = nullptr;
     QLabel* lbl_Station = nullptr;
