@@ -8,6 +8,7 @@
 #include "labdb/embeddedDriver.h"
 #include "racks/forms/Form_Rack.h"
 #include "screening/forms/Form_Test.h"
+#include "screening/screen.h"
 #include "station/commonModule.h"
 #include "station/employee.h"
 #include "station/forms/Form_Header.h"
@@ -57,6 +58,7 @@ void showRackScreen(const QTemporaryDir& dir)
     labdb::registerEmbeddedDriver();
     dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath(QStringLiteral("lab.sqlite")));
     station::installFormsUserInterface();
+    screening::useScreenRecords();
     commonModule::Init_Colors();
     commonModule::Station_Kind = QStringLiteral("VISUAL");
     Form_Login::instance().UserStation = QStringLiteral("VISUAL");

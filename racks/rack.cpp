@@ -63,11 +63,6 @@ std::unique_ptr<Rack> theRack;
 
 // ---------------------------------------------------------------- positions
 
-Screen* RackPositions::screen() const
-{
-    return records::asScreen(Rec.get());
-}
-
 RackPositions& RackPositionList::Item(int k)
 {
     if (k < 1 || k > Count())

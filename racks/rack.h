@@ -5,7 +5,6 @@
 // their priorities and the lab-number search.
 #include "records/sampleRecord.h"
 #include "db/recordset.h"
-#include "racks/softwareSettings.h"
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -17,6 +16,18 @@
 #include <vector>
 
 class Screen;
+
+// One settings row of a named software that the laboratory keeps in its
+// rack database; the rack's settings loader (racks/softwareSettings.cpp)
+// fills Rack::Settings with them.
+class Settings {
+public:
+    QVariant FormObj;     // not set by the loader
+    QString Type_;        // TYPE without blanks; empty when Null
+    QString Description;  // DESCRIPTION without blanks; empty when Null
+    QVariant Value;       // VALUE as text without blanks; empty when Null
+    QString Setting;      // SETTING as text without blanks: the row's key
+};
 
 // The rack-contents statement failed or its first row could not be read.
 // The rack is then left with no rack id (nothing to acquire) and 20 empty
@@ -60,7 +71,8 @@ public:
     qint16 Column = 0, Row = 0, Y = 0, X = 0;
 
     // The record as a screening record; null at other station kinds or when
-    // the position has no record.
+    // the position has no record.  (Defined with the screening record: the
+    // rack itself knows only SampleRecord.)
     Screen* screen() const;
 };
 

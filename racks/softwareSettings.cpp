@@ -2,7 +2,6 @@
 // looked up by name in Lab_Software, its rows read from
 // Lab_Software_Settings.
 #include "racks/rack.h"
-#include "racks/softwareSettings.h"
 #include "db/dbModule.h"
 #include "station/commonModule.h"
 

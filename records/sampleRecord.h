@@ -1,8 +1,10 @@
 #pragma once
 // What every per-sample record offers, whatever the station kind: the keys
 // and marks that the rack sets on a new record when it fills a position.
-// The rack knows nothing else of a record; a screen that uses a record knows
-// its class from the station kind.
+// The rack gets its records from records::recordForStation and sets only
+// these; it names one record class, in RackPositions::screen(), which the
+// screening record defines.  A screen that works on a record knows its
+// class from the station kind.
 #include <QString>
 #include <QtGlobal>
 

@@ -1,4 +1,6 @@
 #include "screening/screen.h"
+#include "racks/rack.h"
+#include "records/recordFactory.h"
 #include "station/commonModule.h"
 #include "db/dbModule.h"
 #include "station/employee.h"
@@ -60,6 +62,27 @@ void install(const FileExistence* checker)
 }
 
 }  // namespace pictureFiles
+
+namespace screening {
+
+void useScreenRecords()
+{
+    records::setScreeningRecordMaker([](const QString& labNumber) {
+        auto screen = std::make_unique<Screen>();
+        // Also for an empty position, whose lab number is empty: the
+        // picture check then looks for files without a name.
+        screen->Lab_Number = labNumber;
+        screen->Picture_Taken = screen->Are_Pictures_Taken();
+        return screen;
+    });
+}
+
+}  // namespace screening
+
+Screen* RackPositions::screen() const
+{
+    return dynamic_cast<Screen*>(Rec.get());
+}
 
 Screen::Screen()
 {

@@ -20,6 +20,13 @@ public:
     virtual bool exists(const QString& path) const = 0;
 };
 
+namespace screening {
+// Has the positions at the screening stations hold a Screen, given the
+// position's lab number (which names its picture files) and having already
+// looked whether its pictures are taken.  Part of the program's start.
+void useScreenRecords();
+}  // namespace screening
+
 namespace pictureFiles {
 // The installed checker; the real file system until a test installs another.
 const FileExistence& current();

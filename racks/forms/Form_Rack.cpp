@@ -488,7 +488,7 @@ RgbColor fromRgbNumber(const QVariant& number)
 
 // Runs one drawing step; a step that fails is skipped.
 template <typename Step>
-void step(Step&& s)
+void drawingStep(Step&& s)
 {
     try {
         s();
@@ -511,7 +511,7 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
     QString shownStatus, targetWeight, priority, labNumber, componentCode;
     QVariant runNo = QString();
     bool doPicture = false;
-    step([&] {
+    drawingStep([&] {
         Rack& rack = Curr_Rack();
         if (rack.Rack_Desc.isEmpty() || rack.Pos.Count() < 1)
             return;
@@ -529,7 +529,7 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
     });
 
     QLabel* label = lbl_sample[Index];
-    step([&] {
+    drawingStep([&] {
         setCaption(label, QStringLiteral("\r\n") + labNumber);
         QFont font = label->font();
         font.setFamily(QStringLiteral("Arial"));
@@ -544,7 +544,7 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
         lbl_Info[Index]->clear();
         lbl_Result[Index]->clear();
     }
-    step([&] {
+    drawingStep([&] {
         const RgbColor frame = fromRgbNumber(Get_Position_Color(Index, false, shownStatus, priority, runNo));
         const RgbColor back = fromRgbNumber(Get_Position_Color(Index, true, shownStatus, priority, runNo));
         shape->BorderColor = frame;
@@ -578,7 +578,7 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
     }
     const bool spat = station == StationKind::Spat;
     QString component;
-    step([&] { component = Form_Test::instance().Sample_Component_String(int(Index) + 1); });
+    drawingStep([&] { component = Form_Test::instance().Sample_Component_String(int(Index) + 1); });
     icons[0]->setVisible(component != QLatin1String("ENG") && !spat);
     icons[1]->setVisible(spat);
     icons[2]->setVisible(!spat && doPicture);

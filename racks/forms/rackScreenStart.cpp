@@ -1,10 +1,12 @@
 // At the first successful login the working screens start with the test
 // screen, whose start brings up the rack screen, which takes the first rack
 // and shows the header bar and the test screen; the rack screen itself is
-// shown last.  A later login shows the registered screens again.
+// shown last.  A later login shows the registered screens again.  The racks
+// they load hold the test screen's records at the screening stations.
 #include "racks/forms/rackScreenStart.h"
 #include "racks/forms/Form_Rack.h"
 #include "screening/forms/Form_Test.h"
+#include "screening/screen.h"
 #include "station/forms/Form_Header.h"
 #include "station/forms/Form_Login.h"
 
@@ -28,6 +30,7 @@ void startWorkingScreens()
 namespace racks {
 void installWorkingScreens()
 {
+    screening::useScreenRecords();
     Form_Login::setWorkingScreensStarter(startWorkingScreens);
     Form_Login::setEndingCheck([] {
         if (!Form_Rack::isLoaded())

@@ -12,22 +12,22 @@ public:
     LoadedForm(const LoadedForm&) = delete;
     LoadedForm& operator=(const LoadedForm&) = delete;
 
-    // The form; when none is loaded, `make` makes it and `load` then runs on
-    // it, by which time it already counts as loaded (a load that reaches for
-    // its own form gets this one, not a second).
-    template <class Make, class Load>
-    Form& instance(Make make, Load load)
+    // The form; when none is loaded, `makeForm` makes it and `firstLoad`
+    // then runs on it, by which time it already counts as loaded (a load
+    // that reaches for its own form gets this one, not a second).
+    template <class MakeForm, class FirstLoad>
+    Form& instance(MakeForm makeForm, FirstLoad firstLoad)
     {
         if (!form_) {
-            form_ = make();
-            load(*form_);
+            form_ = makeForm();
+            firstLoad(*form_);
         }
         return *form_;
     }
-    template <class Make>
-    Form& instance(Make make)
+    template <class MakeForm>
+    Form& instance(MakeForm makeForm)
     {
-        return instance(make, [](Form&) {});
+        return instance(makeForm, [](Form&) {});
     }
 
     bool isLoaded() const { return form_ != nullptr; }

@@ -2,6 +2,7 @@
 // the rack queries, against a scripted database.
 #include "racks/rack.h"
 #include "records/prtCount.h"
+#include "records/recordFactory.h"
 #include "records/weights.h"
 #include "rackFixture.h"
 
@@ -319,6 +320,16 @@ TEST_F(RackTest, RecordClassFollowsTheStationExactly)
             }
         }
     }
+}
+
+// A start that forgot the screening stations' records must not pass for
+// positions without them; the other stations do not need them.
+TEST_F(RackTest, ScreeningRecordIsRefusedWhileNoneIsRegistered)
+{
+    records::setScreeningRecordMaker({});
+    EXPECT_THROW(records::recordForStation(StationKind::Visual, "00001001"), std::logic_error);
+    EXPECT_NE(dynamic_cast<Weights*>(records::recordForStation(StationKind::Scale, "00001001").get()), nullptr);
+    EXPECT_NE(dynamic_cast<PrtCount*>(records::recordForStation(StationKind::ParticleCount, "").get()), nullptr);
 }
 
 TEST_F(RackTest, FailedStatementIsATypedErrorWithNoRackLoaded)

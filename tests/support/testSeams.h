@@ -2,9 +2,11 @@
 // Everything a test may replace in the program, put back when the test ends.
 //
 // A fixture holds one TestSeams (FormSeams in widget tests) and installs
-// what it needs through it.  When the object goes, every seam is restored
-// whether the test installed it or not, every shared variable is emptied and
-// the rack is dropped, so nothing a test did reaches the next one.  The
+// what it needs through it.  A test starts with what the program's start
+// installs for good (the screening stations' records).  When the object
+// goes, every seam is restored whether the test installed it or not, every
+// shared variable is emptied and the rack is dropped, so nothing a test did
+// reaches the next one.  The
 // doubles it installs (the recording screen, the scripted database, the
 // recorded exits, the settings folder) belong to it, so they outlive the
 // restore that unhooks them.
@@ -16,6 +18,7 @@
 #include "db/dbConnection.h"
 #include "db/dbModule.h"
 #include "racks/rack.h"
+#include "records/recordFactory.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
 #include "station/employee.h"
@@ -35,7 +38,7 @@
 
 class TestSeams {
 public:
-    TestSeams() = default;
+    TestSeams() { screening::useScreenRecords(); }
     TestSeams(const TestSeams&) = delete;
     TestSeams& operator=(const TestSeams&) = delete;
     virtual ~TestSeams() { restore(); }
@@ -122,6 +125,7 @@ public:
         drivers_.clear();
         dbModule::Connection_String.clear();
         installSettings::useFile(QString());
+        screening::useScreenRecords();
         // Made after the settings are gone: no laboratory code, no station.
         if (resetEmployee_) {
             Curr_Employee() = Employee();
