@@ -7,9 +7,8 @@
 #include "screening/forms/Form_Test.h"
 #include "station/forms/Form_Enter.h"
 #include "support/messageBoxes.h"
-#include "support/settingsFile.h"
+#include "support/formSeams.h"
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::MessageBoxes;
@@ -22,19 +21,12 @@ class CamConfig : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(testsupport::useSettings(
-            dir, "[Settings]\nCamera_App_Name=Bench Camera\nCamera_Registry_Key=HKLM\\Software\\BenchCam\n"));
+        ASSERT_TRUE(seams.settings("[Settings]\nCamera_App_Name=Bench Camera\nCamera_Registry_Key=HKLM\\Software\\BenchCam\n"));
         Form_Test::iCameraColor = NoRole;
         Form_Test::iCameraBottom = NoRole;
     }
-    void TearDown() override
-    {
-        Form_Enter::unload();
-        Form_CamConfig::unload();
-        Form_Enter::setCameraSetup({});
-        installSettings::useFile(QString());
-    }
+    // The dialogs go while the cameras are still there.
+    void TearDown() override { seams.restore(); }
 
     // Shows the dialog and, once it is up, runs `step` on it; a step that
     // leaves the dialog open is followed by Cancel.
@@ -48,7 +40,7 @@ protected:
         Form_CamConfig::instance().exec();
     }
 
-    QTemporaryDir dir;
+    FormSeams seams;
     camera::ScopedSyntheticCameras cameras;
     camera::SyntheticBench& bench = camera::SyntheticBench::get();
     MessageBoxes boxes;

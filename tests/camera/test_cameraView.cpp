@@ -3,7 +3,7 @@
 // the bench back end failing quietly on a machine without cameras.
 #include "camera/CameraView.h"
 #include "camera/syntheticCamera.h"
-#include "support/settingsFile.h"
+#include "support/formSeams.h"
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -99,23 +99,17 @@ struct ChoiceCase {
 
 class BackEndChoice : public ::testing::TestWithParam<ChoiceCase> {
 protected:
-    void TearDown() override
-    {
-        installSettings::useFile(QString());
-        camera::use(before);
-    }
-    const camera::Kind before = camera::current();
+    FormSeams seams;
 };
 
 TEST_P(BackEndChoice, SyntheticOnlyWhenTheSettingsAskForIt)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     if (GetParam().settings)
-        ASSERT_TRUE(testsupport::useSettings(dir, GetParam().settings));
+        ASSERT_TRUE(seams.settings(GetParam().settings));
     else
-        installSettings::useFile(dir.filePath("missing.ini"));
-    camera::use(GetParam().expected == camera::Kind::Synthetic ? camera::Kind::Multimedia : camera::Kind::Synthetic);
+        installSettings::useFile(seams.dir.filePath("missing.ini"));
+    seams.cameraKind(GetParam().expected == camera::Kind::Synthetic ? camera::Kind::Multimedia
+                                                                    : camera::Kind::Synthetic);
     camera::chooseAtStart();
     EXPECT_EQ(camera::current(), GetParam().expected);
 }
@@ -131,10 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BenchCameraView, MissingCameraFailsWithResultsNotExceptions)
 {
-    const camera::Kind before = camera::current();
-    camera::use(camera::Kind::Multimedia);
+    FormSeams seams;
+    seams.cameraKind(camera::Kind::Multimedia);
     CameraView view;
-    camera::use(before);
     EXPECT_EQ(view.ConnectCamera(99), 0);
     EXPECT_EQ(view.connectedCamera(), -1);
     QString picture = QStringLiteral("/nonexistent/CLR_00012345_01.jpg");

@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkdir("picture share"));
         folder = dir.filePath("picture share") + "/";
         writeSettings(BENCH_CONVERT);
-        pictureFiles::install(nullptr);  // the real folder
+        seams.pictures(nullptr);      // the real folder
         seams.pictureTaker(nullptr);  // the test screen installs the dialog
         Form_Test::iCameraColor = qint16(0);
         Form_Test::iCameraBottom = 1;

@@ -711,9 +711,7 @@ TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
 
 TEST_F(RackScreen, UnreadableRowsAreNamedInOneAlert)
 {
-    ConnectionScript script;
-    db::registerDriver("ScriptedRack", [&script] { return std::make_unique<ScriptedConnection>(script); });
-    dbModule::Connection_String = "Driver={ScriptedRack};Database=x";
+    ConnectionScript& script = seams.scriptDatabase();
     ContentRow bigRun = sampleAt(2), nullPlace = sampleAt(7);
     bigRun.runNo = 70000;
     nullPlace.position = QVariant();
@@ -729,7 +727,6 @@ TEST_F(RackScreen, UnreadableRowsAreNamedInOneAlert)
                            "next free place: 00001007 (at position 2)"}));
     EXPECT_EQ(caption(rack.lbl_sample[1]), "\r\n00001007");
     EXPECT_EQ(caption(rack.lbl_sample[8]), "\r\n00001009");
-    db::unregisterDriver("ScriptedRack");
 }
 
 // An acquisition that gives no answer row, or is not sent at all, is told in

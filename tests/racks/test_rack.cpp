@@ -138,7 +138,7 @@ TEST_F(RackTest, ColumnsBecomeThePositionAndItsRecord)
     answer(rackContents({row}, 77, "IN USE", 55, "SPAT"));
     RecordingFiles files;
     files.present = {"/share/pictures/CLR_00001001_01.jpg", "/share/pictures/BTM_00001001_01.jpg"};
-    pictureFiles::install(&files);
+    seams.pictures(&files);
     Rack& rack = Curr_Rack();
     rack.Rack_Load("RACK-0042", "VISUAL");
 

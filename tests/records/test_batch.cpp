@@ -303,16 +303,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(BatchTest::SetUp());
-        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={Scripted};Database=x";
+        seams.scriptDatabase("Driver={Scripted};Database=x");
         script.steps = {{true, {}, GetParam().rows}};
     }
-    void TearDown() override
-    {
-        db::unregisterDriver("Scripted");
-        BatchTest::TearDown();
-    }
-    ConnectionScript script;
+    ConnectionScript& script = seams.script;
 };
 
 TEST_P(OddAnswers, GiveNoSuccess)

@@ -177,16 +177,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PrtCountTest::SetUp());
-        db::registerDriver("Scripted", [this] { return std::make_unique<ScriptedConnection>(script); });
-        dbModule::Connection_String = "Driver={Scripted};Database=x";
-    }
-    void TearDown() override
-    {
-        db::unregisterDriver("Scripted");
-        PrtCountTest::TearDown();
+        seams.scriptDatabase("Driver={Scripted};Database=x");
     }
     void answer(const Recordset& rows) { script.steps = {{true, {}, rows}}; }
-    ConnectionScript script;
+    ConnectionScript& script = seams.script;
 };
 
 TEST_F(PrtCountAnswers, ImportAnsweredReadyIsNoSuccessButItsValuesAreTaken)

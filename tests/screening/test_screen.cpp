@@ -234,7 +234,7 @@ TEST_F(ScreenTest, LabNumberThatLeavesThePictureFolderFindsNoPictures)
 
 TEST_F(ScreenTest, RealFileSystemIsAskedWhenNoCheckerIsInstalled)
 {
-    pictureFiles::install(nullptr);
+    seams.pictures(nullptr);
     QTemporaryDir pictures;
     ASSERT_TRUE(testsupport::useSettings(dir, ("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=" + pictures.path() + "/\n").toUtf8()));
 

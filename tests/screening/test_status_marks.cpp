@@ -126,7 +126,7 @@ TEST_P(Thumbnail, ShowsTheFilesThereAndAsksForMissingPicturesOnce)
         files.present << writePicture("BTM_");
     if (c.colourThere)
         files.present << writePicture("CLR_");
-    pictureFiles::install(&files);
+    seams.pictures(&files);
     addSample(1, "VISUAL", "HYD", c.doPicture);
     dialog.answer = c.answer;
     Form_Test& test = start("VISUAL");

@@ -63,12 +63,12 @@ TEST(Colors, TableHoldsTheTenColours)
 
 TEST(ResetGlobals, EmptiesTheStationKindOnly)
 {
+    TestSeams seams;
     Station_Kind = "VISUAL";
     Priority_Filter = "RUSH";
     Reset_Globals();
     EXPECT_TRUE(Station_Kind.isEmpty());
     EXPECT_EQ(Priority_Filter, "RUSH");
-    Reset_All_Shared_State();
 }
 
 TEST(StatementPieces, OnlyWholeNumbersMayGoIntoAStatementBare)

@@ -100,7 +100,7 @@ TEST_F(IsoTest, FailedQueryIsAnErrorForTheCaller)
 TEST_F(IsoTest, BrowserThatCannotBeStartedIsToldOnceNamingIt)
 {
     // The real starter, with a browser that is not installed.
-    isoModule::setProgramStarter({});
+    seams.programStarter({});
     documents({{"WI-12", "pdf", "SPAT;"}});
     isoModule::Open_ISO_Document("SPAT");
     EXPECT_EQ(screen.alerts, QStringList{"The work instruction could not be opened: the web browser "

@@ -41,13 +41,9 @@ protected:
     {
         writeSettings("Db_Connection_String=Driver={Scripted}\nDefault_Lab_Code=LAB1\nDebug_Login_Password=debugpw\n"
                       "Document_Web_Root=http://docs\nBrowser_Program=/usr/bin/browser\n");
-        station::setExitHandler([this](int code) { exits.push_back(code); });
         seams.employee() = Employee();
     }
-    void writeSettings(const QByteArray& text)
-    {
-        ASSERT_TRUE(testsupport::useSettings(dir, text));
-    }
+    void writeSettings(const QByteArray& text) { ASSERT_TRUE(seams.settings(text)); }
     static Form_Login& login() { return Form_Login::instance(); }
 
     // Starts the program at the water station.
@@ -83,14 +79,14 @@ protected:
     QTemporaryDir& dir = seams.dir;
     ConnectionScript& script = seams.scriptDatabase();
     RecordingUserInterface& screen = seams.recordScreen();
-    std::vector<int> exits;
+    QList<int>& exits = seams.recordExits();
 };
 
 TEST_F(StationTest, ExitInTheChooserEndsWithoutTheLoginScreen)
 {
     modal::answerWithClick("cmd_screen_2");
     EXPECT_FALSE(login().Form_Load());
-    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(exits, QList<int>{0});
     EXPECT_FALSE(login().isVisible());
     EXPECT_TRUE(script.executed.isEmpty());
     EXPECT_EQ(commonModule::Station_Kind, "");
@@ -100,14 +96,14 @@ TEST_F(StationTest, ChooserClosedWithoutAChoiceEnds)
 {
     modal::whenShown([](QWidget* dialog) { dialog->close(); });
     EXPECT_FALSE(login().Form_Load());
-    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(exits, QList<int>{0});
     EXPECT_FALSE(login().isVisible());
 }
 
 TEST_F(StationTest, VisualThenCameraCancelKeepsTheChooserThenSpatStartsTheWaterStation)
 {
     int cameraDialogs = 0;
-    Form_Enter::setCameraSetup({[&](QWidget*) {
+    seams.cameraSetup({[&](QWidget*) {
                                     ++cameraDialogs;
                                     return QString("EXIT");
                                 },
@@ -131,7 +127,7 @@ TEST_F(StationTest, VisualThenCameraCancelKeepsTheChooserThenSpatStartsTheWaterS
 TEST_F(StationTest, VisualWithACameraRoleTakesTheVisualStation)
 {
     bool unloaded = false;
-    Form_Enter::setCameraSetup({[](QWidget*) { return QString("COLOR"); }, [&] { unloaded = true; }});
+    seams.cameraSetup({[](QWidget*) { return QString("COLOR"); }, [&] { unloaded = true; }});
     modal::answerWithClick("cmd_screen_0");
     ASSERT_TRUE(login().Form_Load());
     EXPECT_EQ(login().UserStation, "VISUAL");
@@ -174,7 +170,7 @@ TEST_F(StationTest, MissingSettingsFileOrConnectionStringEndsWithAnAlertNamingBo
             installSettings::useFile(dir.filePath("nowhere.ini"));
         modal::answerWithClick("cmd_screen_1");
         EXPECT_FALSE(login().Form_Load());
-        EXPECT_EQ(exits, std::vector<int>{1});
+        EXPECT_EQ(exits, QList<int>{1});
         ASSERT_EQ(screen.alerts.size(), 1);
         EXPECT_TRUE(screen.alerts[0].contains(fileThere ? "screening.ini" : "nowhere.ini"));
         EXPECT_TRUE(screen.alerts[0].contains("Db_Connection_String"));
@@ -186,7 +182,7 @@ TEST_F(StationTest, ExitOnTheLoginScreenEndsAtOnceWithoutAStatement)
 {
     startAtWaterStation();
     QTest::mouseClick(login().cmd_Exit, Qt::LeftButton);
-    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(exits, QList<int>{0});
     EXPECT_TRUE(script.executed.isEmpty());
 }
 
@@ -215,7 +211,7 @@ TEST_F(StationTest, WrongThenRightPasswordStartsTheWorkingScreensAtTheirPlaces)
     startAtWaterStation();
     int starts = 0;
     QWidget rackScreen(nullptr, Qt::FramelessWindowHint);
-    Form_Login::setWorkingScreensStarter([&] {
+    seams.workingScreensStarter([&] {
         ++starts;
         rackScreen.setGeometry(0, 75, 400, 600);
         login().registerWorkingScreen(&rackScreen);
@@ -256,7 +252,7 @@ TEST_F(StationTest, LockThenAnotherTechnicianGetsTheSameScreensAndStateBack)
     startAtWaterStation();
     QWidget rackScreen(nullptr, Qt::FramelessWindowHint), testScreen(nullptr, Qt::FramelessWindowHint);
     int starts = 0;
-    Form_Login::setWorkingScreensStarter([&] {
+    seams.workingScreensStarter([&] {
         ++starts;
         rackScreen.setGeometry(0, 75, 400, 600);
         testScreen.setGeometry(420, 75, 400, 600);
@@ -388,7 +384,7 @@ TEST_F(StationTest, StationCaptionNamesTheStationAndItsKind)
 TEST_F(StationTest, DocumentIconOpensTheStationsWorkInstructionAndAFailedQueryIsReported)
 {
     QStringList arguments;
-    isoModule::setProgramStarter([&](const QString&, const QStringList& args) {
+    seams.programStarter([&](const QString&, const QStringList& args) {
         arguments = args;
         return true;
     });

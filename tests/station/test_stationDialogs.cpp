@@ -35,7 +35,6 @@ class KeypadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form_KeyInput::unload();
         keypad = &Form_KeyInput::instance();
         keypad->show();
     }

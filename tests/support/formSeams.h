@@ -1,14 +1,17 @@
 #pragma once
 // The seams of the forms library on top of TestSeams, for widget tests: the
-// forms a test loaded are unloaded and the hooks of the login form and the
-// station chooser are put back when the test ends.  A new form or form hook
+// forms a test loaded are unloaded, and the hooks of the login form, the
+// station chooser and the test screen, the test screen's camera roles and
+// the camera kind are put back when the test ends.  A new form or form hook
 // is put back in restoreForms().
 //
 // The rack chooser's automatic choice comes at once in widget tests (the
 // program waits a second); a test of that pause sets it back.
+#include "camera/cameraBackEnd.h"
 #include "racks/forms/Form_Priority.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/forms/form_Search.h"
+#include "screening/forms/Form_CamConfig.h"
 #include "screening/forms/Form_Pictures.h"
 #include "screening/forms/Form_Test.h"
 #include "screening/forms/thumbnails.h"
@@ -41,6 +44,8 @@ public:
     // the whole test); nullptr lets the test screen's load install the real
     // one.
     void pictureTaker(PictureTaker* taker) { ::pictureTaker::install(taker); }
+    // New camera controls are of `kind`.
+    void cameraKind(camera::Kind kind) { camera::use(kind); }
 
     void restore()
     {
@@ -49,6 +54,9 @@ public:
     }
 
 private:
+    // The camera kind the test program chose.
+    const camera::Kind cameraKind_ = camera::current();
+
     void restoreForms()
     {
         Form_Search::unload();
@@ -58,12 +66,16 @@ private:
         Form_Test::unloadForTests();
         ::pictureTaker::install(nullptr);
         Form_Pictures::unloadForTests();
+        Form_Test::iCameraColor = QVariant();
+        Form_Test::iCameraBottom = 0;
         Form_KeyInput::unload();
         Form_Alert::unload();
         // The chooser first: leaving the visual station unloads the camera
         // set-up through the hook.
         Form_Enter::unload();
         Form_Enter::setCameraSetup({});
+        Form_CamConfig::unload();
+        camera::use(cameraKind_);
         Form_Login::instance().resetForTests();
         Form_Login::setWorkingScreensStarter({});
         Form_Login::setEndingCheck({});
