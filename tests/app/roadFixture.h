@@ -61,24 +61,18 @@ template <typename T>
 std::shared_ptr<bool> whenModal(std::function<bool(T*)> ready, std::function<void(T*)> act, int timeoutMs = 8000)
 {
     auto alive = std::make_shared<bool>(true);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        if (!*alive || clock->elapsed() > timeoutMs) {
-            *poll = nullptr;
-            return;
-        }
-        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && ready(dialog)) {
+    modal::poll(
+        [=] {
+            if (!*alive)
+                return true;
+            T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !ready(dialog))
+                return false;
             *alive = false;
             act(dialog);
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+            return true;
+        },
+        timeoutMs);
     return alive;
 }
 

@@ -2,6 +2,21 @@
 #include "station/forms/guardedApplication.h"
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leaks the sanitized run does not count.  Only memory a third-party
+// library keeps until the process ends belongs here, with its reason; a leak
+// of the program or of its tests is mended, never listed.
+//
+// PulseAudio's client library: Qt Multimedia opens a PulseAudio context for
+// its audio devices when the first media object is made (the view of the
+// bench's cameras) and never gives back what the context allocated
+// (pa_xmalloc, pa_xmalloc0).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libpulse.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -3,6 +3,7 @@
 // is recorded (title and text) and closed with the next queued button, or
 // with its default button when none is queued.  Also runs a step as soon as
 // a modal dialog of a given class is shown.
+#include "support/modal.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -59,22 +60,15 @@ private:
 template <typename T>
 void whenModal(std::function<void(T*)> step)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    auto rounds = std::make_shared<int>(0);
-    *poll = [step, poll, rounds] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
+    modal::poll(
+        [step = std::move(step)] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return false;
             step(dialog);
-            *poll = nullptr;
-            return;
-        }
-        if (++*rounds > 1000) {
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+            return true;
+        },
+        5000);
 }
 
 }  // namespace testsupport

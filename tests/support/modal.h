@@ -12,28 +12,42 @@
 
 namespace modal {
 
+// Calls `attempt` every few milliseconds, with events running, until it
+// returns true or `timeoutMs` have passed.  The poll is a timer owned by the
+// application, so one still waiting when the test ends goes with the
+// application instead of being left behind.  The timer stands still while
+// `attempt` runs: an answer that opens a dialog of its own (a nested event
+// loop) is never entered a second time.
+inline void poll(std::function<bool()> attempt, int timeoutMs)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, timeoutMs, attempt = std::move(attempt)] {
+        if (attempt() || clock.elapsed() > timeoutMs) {
+            timer->deleteLater();
+            return;
+        }
+        timer->start(5);
+    });
+    timer->start(0);
+}
+
 // Runs `answer` with the next modal widget that is not `notThis`.  Gives up
 // after `timeoutMs` (the test then fails on the dialog never closing).
 inline void whenShown(std::function<void(QWidget*)> answer, QWidget* notThis = nullptr,
                       int timeoutMs = 5000)
 {
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer, notThis, timeoutMs, clock, poll] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog && dialog != notThis && dialog->isVisible()) {
+    poll(
+        [answer = std::move(answer), notThis] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog == notThis || !dialog->isVisible())
+                return false;
             answer(dialog);
-            *poll = nullptr;  // break the self-reference
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+            return true;
+        },
+        timeoutMs);
 }
 
 // Clicks the centre of the child widget named `name`.
