@@ -15,14 +15,15 @@ jobs=$(nproc)
 [[ ${SANITIZE:-0} == 1 ]] || exit 0
 
 # The second run: its own build folder, -O1 (the usual level for sanitized
-# tests, quicker to build than -O2 and still readable in a report), no
-# benchmarks.  Every report ends its process (halt_on_error, and the build
+# tests, quicker to build than -O2 and still readable in a report) with line
+# tables only (-g1: a report names files and lines, and the build is not
+# slowed by full debug information), no benchmarks.  Every report ends its process (halt_on_error, and the build
 # does not recover), which fails its test; reports are also written to a
 # folder, so that one from a process whose end no test sees still fails the
 # run.
 asan=${ASAN_BUILD_DIR:-$root/build-asan}
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DVELMORAFT_SANITIZE=ON -DVELMORAFT_BENCHMARKS=OFF >/dev/null
 cmake --build "$asan" --parallel "$jobs"
 
