@@ -56,6 +56,7 @@ struct Bench {
         file.close();
         installSettings::useFile(ini);
         labdb::registerEmbeddedDriver();
+        screening::useScreenRecords();
         dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath(QStringLiteral("lab.sqlite")));
         station::installFormsUserInterface();
         pictureTaker::install(&pictures);
