@@ -28,6 +28,7 @@
 #include "station/installSettings.h"
 #include "station/programExit.h"
 #include "screening/forms/thumbnails.h"
+#include "support/formSeams.h"
 #include "support/modal.h"
 #include "support/settingsFile.h"
 #include <QApplication>
@@ -180,6 +181,9 @@ public:
     void clearAction() override {}
 };
 
+// The program's seams are held by `seams`: whatever a test installs through
+// it, and every form it loaded, is put back when the test ends, so a test
+// resets nothing by hand.  The rack chooser's automatic choice comes at once.
 class RoadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -191,38 +195,21 @@ protected:
         connection = labdb::createDemoDatabase(file);
         labdb::Faults::clear();
         labdb::clearStatementLog();
+        seams.onEnd([] {
+            labdb::Faults::clear();
+            Form_Header::instance().hide();
+        });
         writeSettings();
         ui::install(&screen);
-        station::setExitHandler([this](int code) { exits << code; });
-        commonModule::Reset_All_Shared_State();
-        Curr_Employee() = Employee();
-        Reset_Curr_Rack();
-        Form_Login::instance().resetForTests();
-        Form_Enter::setCameraSetup({});
-        pictureTaker::install(&pictureDialog);
+        seams.recordExits();
+        seams.employee() = Employee();
+        seams.pictureTaker(&pictureDialog);
         racks::installWorkingScreens();
     }
 
-    void TearDown() override
-    {
-        dropPendingAnswers();
-        labdb::Faults::clear();
-        Form_Search::unload();
-        Form_Rack::unloadForTests();
-        Form_Test::unloadForTests();
-        Form_Login::instance().resetForTests();
-        Form_Login::setWorkingScreensStarter({});
-        Form_Login::setEndingCheck({});
-        Form_Header::instance().hide();
-        station::setExitHandler({});
-        ui::install(nullptr);
-        pictureTaker::install(nullptr);
-        pictureFiles::install(nullptr);
-        commonModule::Reset_All_Shared_State();
-        Curr_Employee() = Employee();
-        Reset_Curr_Rack();
-        installSettings::useFile(QString());
-    }
+    // Answers queued for dialogs that never came are dropped before the
+    // seams put the forms back.
+    void TearDown() override { dropPendingAnswers(); }
 
     virtual QByteArray extraSettings() const { return {}; }
 
@@ -231,7 +218,7 @@ protected:
         const QByteArray text = "[Settings]\nDb_Connection_String=" + connection.toUtf8() +
                                 "\nDefault_Lab_Code=LAB1\nPicture_Folder=" + pictureDir.toUtf8() +
                                 "/\nDebug_Login_Password=2468\n" + extraSettings();
-        ASSERT_TRUE(testsupport::useSettings(dir, text));
+        ASSERT_TRUE(seams.settings(text));
     }
 
     static Form_Login& login() { return Form_Login::instance(); }
@@ -331,12 +318,15 @@ protected:
         return road::stored(file, sql, values);
     }
 
+    // The doubles installed through the seams come before them, so they are
+    // still there while the seams are put back.
     ClosedPictureDialog pictureDialog;
-    QTemporaryDir dir;
-    QString file, pictureDir, connection;
     AnsweredAlerts screen;
-    QList<int> exits;
     QList<std::shared_ptr<bool>> pending;
+    FormSeams seams;
+    QTemporaryDir& dir = seams.dir;
+    QList<int>& exits = seams.exits;
+    QString file, pictureDir, connection;
 };
 
 }  // namespace road

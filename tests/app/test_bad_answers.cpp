@@ -263,16 +263,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(RoadTest::SetUp());
         const QString embedded = connection;
-        db::registerDriver(BentDriver, [embedded] { return std::make_unique<BentConnection>(embedded); });
+        seams.driver(BentDriver, [embedded] { return std::make_unique<BentConnection>(embedded); });
+        seams.onEnd([] {
+            Bend::statement.clear();
+            Bend::how = nullptr;
+        });
         connection = QStringLiteral("Driver={%1};Database=%2").arg(BentDriver, file);
         ASSERT_NO_FATAL_FAILURE(writeSettings());
-    }
-    void TearDown() override
-    {
-        Bend::statement.clear();
-        Bend::how = nullptr;
-        RoadTest::TearDown();
-        db::unregisterDriver(BentDriver);
     }
 };
 

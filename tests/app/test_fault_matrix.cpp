@@ -137,20 +137,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(RoadTest::SetUp());
         Outage::clear();
         const QString embedded = connection;
-        db::registerDriver(OutageDriver, [embedded] { return std::make_unique<OutageConnection>(embedded); });
+        seams.driver(OutageDriver, [embedded] { return std::make_unique<OutageConnection>(embedded); });
+        seams.onEnd([] { Outage::clear(); });
         connection = QStringLiteral("Driver={%1};Database=%2").arg(OutageDriver, file);
         ASSERT_NO_FATAL_FAILURE(writeSettings());
-        isoModule::setProgramStarter([this](const QString& program, const QStringList& args) {
+        seams.programStarter([this](const QString& program, const QStringList& args) {
             started << program + " " + args.join(' ');
             return true;
         });
-    }
-    void TearDown() override
-    {
-        Outage::clear();
-        isoModule::setProgramStarter({});
-        RoadTest::TearDown();
-        db::unregisterDriver(OutageDriver);
     }
 
     void arm(const Cell& c)
