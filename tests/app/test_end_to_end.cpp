@@ -6,7 +6,12 @@
 // step the database and the screens are compared with what the technician
 // did.
 #include "roadFixture.h"
+#include "camera/syntheticCamera.h"
+#include "screening/forms/Form_CamConfig.h"
+#include "screening/forms/Form_Pictures.h"
 #include "screening/forms/ratingPanel.h"
+#include "support/messageBoxes.h"
+#include <QImageReader>
 #include <QMap>
 
 using namespace road;
@@ -143,16 +148,73 @@ int cellOf(const QString& labNumber)
     return -1;
 }
 
+// Waits, with events running, until `ready` holds or `ms` have passed.
+bool waitFor(const std::function<bool()>& ready, int ms = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+bool isJpeg(const QString& path)
+{
+    QImageReader reader(path);
+    return reader.format() == "jpeg" && reader.size().width() > 0;
+}
+
 }  // namespace
 
-class EndToEnd : public RoadTest {};
+// The visual station takes its pictures with the synthetic cameras the
+// settings ask for and the converter the package ships.
+class EndToEnd : public RoadTest {
+protected:
+    QByteArray extraSettings() const override
+    {
+        return "Camera_Back_End=synthetic\nConverter_Program=" BENCH_CONVERT "\n";
+    }
+};
 
 TEST_F(EndToEnd, VisualStationFromChooserToExit)
 {
-    // Station and login.
+    // The program's start: the cameras the settings name, the camera set-up
+    // at the visual station's choice; the test screen's load installs the
+    // real picture dialog.
+    camera::SyntheticBench::get().reset();
+    camera::chooseAtStart();
+    ASSERT_EQ(camera::current(), camera::Kind::Synthetic);
+    Form_CamConfig::installInChooser();
+    seams.pictureTaker(nullptr);
+    testsupport::MessageBoxes boxes;
+
+    // Station, camera roles and login: camera 0 shows the colour view,
+    // confirmed.
+    Form_Test::iCameraColor = QVariant();
+    Form_Test::iCameraBottom = 7;
+    bool rolesAsked = false;
+    pending << whenModal<Form_CamConfig>([](Form_CamConfig*) { return true; },
+                                         [&rolesAsked, &boxes](Form_CamConfig* dialog) {
+                                             rolesAsked = true;
+                                             boxes.queue(QMessageBox::Yes);
+                                             click(dialog->cmd_Config[0]);
+                                         });
     ASSERT_NO_FATAL_FAILURE(chooseStation(0));
+    EXPECT_TRUE(rolesAsked);
+    EXPECT_EQ(boxes.texts, QStringList{"Are you sure?"});
+    // The set-up dialog went with the chooser, its camera released.
+    EXPECT_FALSE(Form_CamConfig::isLoaded());
+    EXPECT_EQ(Form_Test::iCameraColor, QVariant(qint16(0)));
+    EXPECT_EQ(Form_Test::iCameraBottom, 1);
+    boxes.texts.clear();
     ASSERT_NO_FATAL_FAILURE(logIn("2468"));
     ASSERT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
+    PictureTaker* realPictureDialog = pictureTaker::current();
+    ASSERT_NE(realPictureDialog, nullptr);
+    EXPECT_NE(realPictureDialog, &pictureDialog);
     EXPECT_FALSE(login().isVisible());
     EXPECT_TRUE(Form_Header::instance().isVisible());
     EXPECT_EQ(Form_Header::instance().lbl_UserDesc->text(), "maria lopez");
@@ -169,6 +231,46 @@ TEST_F(EndToEnd, VisualStationFromChooserToExit)
     EXPECT_EQ(stored("SELECT count(*) FROM rack WHERE curr_user = 1001").toInt(), 1);
     EXPECT_NO_FATAL_FAILURE(expectCellsMatchDatabase(file, "VISUAL"));
     EXPECT_EQ(Curr_Pos, -1);
+
+    // Pictures: a sample that needs them opens the picture dialog; the
+    // cameras take both views and the converter writes them as JPEG files
+    // into the picture folder; the thumbnails show them and the mark turns
+    // done.  Rated and saved, the sample is done with its pictures.
+    int p = -1;
+    for (int i : readyCells())
+        if (p < 0 && position(i + 1).doPicture)
+            p = i;
+    ASSERT_GE(p, 0) << "the first rack has no sample that needs pictures";
+    const QString pictureLab = position(p + 1).Sample_Desc.trimmed();
+    const QString colourPicture = pictureDir + "/CLR_" + pictureLab + "_01.jpg";
+    const QString bottomPicture = pictureDir + "/BTM_" + pictureLab + "_01.jpg";
+    bool picturesTaken = false;
+    pending << whenModal<Form_Pictures>([](Form_Pictures*) { return true; },
+                                        [&picturesTaken](Form_Pictures* dialog) {
+                                            picturesTaken = true;
+                                            click(dialog->cmd_takePictures);
+                                        });
+    openCell(p);
+    EXPECT_TRUE(picturesTaken);
+    EXPECT_EQ(Curr_Pos, p);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+    EXPECT_TRUE(waitFor([&] { return isJpeg(colourPicture) && isJpeg(bottomPicture); }))
+        << "no pictures in " << pictureDir.toStdString();
+    const Thumbnails& thumbnails = Form_Test::instance().thumbnails();
+    EXPECT_TRUE(waitFor([&] {
+        return !thumbnails.img_color->pixmap().isNull() && !thumbnails.img_bottom->pixmap().isNull();
+    }));
+    EXPECT_EQ(Form_Rack::tag(rack.img_sample_status_picture[p]), "done");
+    EXPECT_EQ(record(p + 1).status_Image, 0);
+    rateVisual(2);
+    click(rack.img_save);
+    EXPECT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
+    const QString idP = labIdOfCell(p);
+    EXPECT_EQ(resultOf(file, idP).value("status_image").toInt(), 0);
+    EXPECT_FALSE(resultOf(file, idP).value("status_image").isNull());
+    EXPECT_EQ(testStatus(file, idP, "VISUAL"), "DONE");
+    // The rest of the road opens samples without taking pictures.
+    seams.pictureTaker(&pictureDialog);
 
     // Open a ready sample: the cell lights up.
     const QList<int> ready = readyCells();
