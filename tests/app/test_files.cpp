@@ -1,7 +1,12 @@
 // Files and programs the bench relies on, missing or unusable: the web
-// browser of the work instruction, the picture folder.  The technician gets
-// at most one clear message, and the ratings made before are kept and saved.
+// browser of the work instruction, the picture folder, the picture converter
+// and the cameras.  The technician gets at most one clear message, and the
+// ratings made before are kept and saved.
 #include "roadFixture.h"
+#include "camera/syntheticCamera.h"
+#include "screening/forms/Form_CamConfig.h"
+#include "screening/forms/Form_Pictures.h"
+#include "support/messageBoxes.h"
 #include <QFile>
 #include <functional>
 
@@ -17,9 +22,15 @@ struct Trouble {
     // Run in the test's folder before the program starts.
     std::function<void(const QString& dir)> prepare;
     // What the technician does with the trouble in the way.
-    enum Action { OpenWorkInstruction, OpenPictureSample } action;
-    // The one message expected ("" for none).
-    QString message;
+    enum Action { OpenWorkInstruction, OpenPictureSample, TakePictures } action;
+    // The messages expected, in order (%1 the test's folder).
+    QStringList messages;
+    // TakePictures: the synthetic cameras as the station starts, and as
+    // the pictures are taken.
+    std::function<void(camera::SyntheticBench&)> camerasAtStart, camerasAtPictures;
+    // TakePictures: the pictures count as taken (the mark turns done and
+    // the save stores the picture status).
+    bool taken = false;
 };
 
 void PrintTo(const Trouble& t, std::ostream* os) { *os << t.name; }
@@ -27,7 +38,8 @@ void PrintTo(const Trouble& t, std::ostream* os) { *os << t.name; }
 const Trouble Troubles[] = {
     {"BrowserMissing", "Document_Web_Root=http://docs\nBrowser_Program=%1/no-such-browser\n", nullptr,
      Trouble::OpenWorkInstruction,
-     "The work instruction could not be opened: the web browser \"%1/no-such-browser\" could not be started."},
+     {"The work instruction could not be opened: the web browser \"%1/no-such-browser\" could not be started."}, nullptr,
+     nullptr, false},
     {"BrowserNotAProgram", "Document_Web_Root=http://docs\nBrowser_Program=%1/notes.txt\n",
      [](const QString& dir) {
          QFile notes(dir + "/notes.txt");
@@ -35,14 +47,31 @@ const Trouble Troubles[] = {
          notes.write("not a program");
      },
      Trouble::OpenWorkInstruction,
-     "The work instruction could not be opened: the web browser \"%1/notes.txt\" could not be started."},
+     {"The work instruction could not be opened: the web browser \"%1/notes.txt\" could not be started."}, nullptr,
+     nullptr, false},
     {"PictureFolderMissing", "", [](const QString& dir) { QDir(dir + "/pictures").removeRecursively(); },
-     Trouble::OpenPictureSample, ""},
+     Trouble::OpenPictureSample, {}, nullptr, nullptr, false},
     {"PictureFolderReadOnly", "",
      [](const QString& dir) {
          QFile::setPermissions(dir + "/pictures", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
      },
-     Trouble::OpenPictureSample, ""},
+     Trouble::OpenPictureSample, {}, nullptr, nullptr, false},
+    // The frames are saved; only the JPEG pictures are not made.
+    {"ConverterMissing", "Converter_Program=%1/no-such-converter\n", nullptr, Trouble::TakePictures,
+     {"The picture converter could not be started (%1/no-such-converter)."}, nullptr, nullptr, true},
+    // The cameras went after the station started: no frame is saved, the
+    // sample waits for its pictures.
+    {"CamerasGone", "Converter_Program=" BENCH_CONVERT "\n", nullptr, Trouble::TakePictures,
+     {"The pictures were not taken: no picture of the colour view and the bottom view was saved. "
+      "Please take the pictures again."},
+     nullptr, [](camera::SyntheticBench& bench) { bench.refuseSave = {0, 1}; }, false},
+    // No camera at all: told at the station choice, again when the test
+    // screen loads the picture dialog, and when pictures are taken.
+    {"NoCamera", "Converter_Program=" BENCH_CONVERT "\n", nullptr, Trouble::TakePictures,
+     {"Unable to connect to any bench camera", "Unable to connect to any bench camera",
+      "The pictures were not taken: no picture of the colour view and the bottom view was saved. "
+      "Please take the pictures again."},
+     [](camera::SyntheticBench& bench) { bench.cameras = 0; }, nullptr, false},
 };
 
 }  // namespace
@@ -64,8 +93,29 @@ TEST_P(FilesAndPrograms, OneClearMessageAndNothingLost)
     if (t.prepare) {
         ASSERT_NO_FATAL_FAILURE(t.prepare(dir.path()));
     }
+    // The program's own message boxes (the camera dialogs'), beside the
+    // painted alerts.
+    testsupport::MessageBoxes boxes;
+    camera::SyntheticBench& bench = camera::SyntheticBench::get();
+    if (t.action == Trouble::TakePictures) {
+        // As the program starts with synthetic cameras: the camera set-up at
+        // the station choice, answered "Color View" and confirmed; the real
+        // picture dialog.
+        bench.reset();
+        if (t.camerasAtStart)
+            t.camerasAtStart(bench);
+        seams.cameraKind(camera::Kind::Synthetic);
+        Form_CamConfig::installInChooser();
+        seams.pictureTaker(nullptr);
+        pending << whenModal<Form_CamConfig>([](Form_CamConfig*) { return true; },
+                                             [&boxes](Form_CamConfig* dialog) {
+                                                 boxes.queue(QMessageBox::Yes);
+                                                 click(dialog->cmd_Config[0]);
+                                             });
+    }
     ASSERT_NO_FATAL_FAILURE(chooseStation(0));
     ASSERT_NO_FATAL_FAILURE(logIn("2468"));
+    boxes.texts.removeAll("Are you sure?");
     ASSERT_TRUE(screen.alerts.isEmpty()) << screen.alerts.join(" | ").toStdString();
 
     // A sample rated before the trouble; the sample that needs pictures when
@@ -74,22 +124,41 @@ TEST_P(FilesAndPrograms, OneClearMessageAndNothingLost)
     int cell = -1;
     for (int i = 0; i < 20 && cell < 0; ++i)
         if (position(i + 1).Status == "READY" &&
-            (t.action != Trouble::OpenPictureSample || position(i + 1).doPicture))
+            (t.action == Trouble::OpenWorkInstruction || position(i + 1).doPicture))
             cell = i;
     ASSERT_GE(cell, 0);
+    if (t.action == Trouble::TakePictures) {
+        // Pictures taken in the dialog the sample opens, then rated.
+        if (t.camerasAtPictures)
+            t.camerasAtPictures(bench);
+        pending << whenModal<Form_Pictures>([](Form_Pictures*) { return true; },
+                                            [](Form_Pictures* dialog) { click(dialog->cmd_takePictures); });
+    }
     openCell(cell);
+    ASSERT_EQ(Curr_Pos, cell);
     record(cell + 1).SetValues("VISUAL", true);
     const QString labId = labIdOfCell(cell);
 
     if (t.action == Trouble::OpenWorkInstruction)
         click(Form_Header::instance().img_iso);
-    EXPECT_EQ(screen.alerts, t.message.isEmpty() ? QStringList() : QStringList{QString(t.message).replace("%1", dir.path())});
+    const QStringList shown = screen.alerts + boxes.texts;
+    QStringList expected;
+    for (const QString& message : t.messages)
+        expected << QString(message).replace("%1", dir.path());
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(record(cell + 1).Appearance, "NORML");
+    if (t.action == Trouble::TakePictures) {
+        EXPECT_EQ(Form_Rack::tag(rack.img_sample_status_picture[cell]) == "done", t.taken);
+    }
 
     click(rack.img_save);
     EXPECT_EQ(stored("SELECT appearance FROM screen_result WHERE lab_id = ?1", {labId.toLongLong()}).toString(), "NORML");
     EXPECT_EQ(stored("SELECT status FROM lab_tracking WHERE lab_id = ?1 AND test_group = 'VISUAL' "
                      "ORDER BY run_no DESC LIMIT 1", {labId.toLongLong()}).toString(), "DONE");
+    if (t.action == Trouble::TakePictures && t.taken) {
+        EXPECT_EQ(stored("SELECT status_image FROM screen_result WHERE lab_id = ?1", {labId.toLongLong()}), QVariant(0));
+    }
+    EXPECT_EQ(screen.alerts + boxes.texts, shown) << "a message after the save";
     click(rack.lbl_exit);
     EXPECT_EQ(stored("SELECT count(*) FROM rack WHERE curr_user = 1001").toInt(), 0);
     EXPECT_EQ(exits, QList<int>{0});
