@@ -1,14 +1,31 @@
 #include "camera/CameraView.h"
-#include "camera/multimediaCamera.h"
 #include "camera/syntheticCamera.h"
 #include "station/installSettings.h"
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QResizeEvent>
+#include <utility>
 
 namespace camera {
 
 namespace {
 Kind chosen = Kind::Multimedia;
+QString moduleFolder;  // empty: the program's own folder
+
+// The module's factory, loaded on first use; null when the module is missing
+// or is not ours.  The library stays loaded for the program's life.
+MultimediaFactory multimediaFactory()
+{
+    const QString folder = moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder;
+    QLibrary module(folder + QStringLiteral("/" VELMORAFT_CAMERA_MODULE));
+    const auto factory = reinterpret_cast<MultimediaFactory>(module.resolve(MultimediaFactoryName));
+    if (!factory)
+        qWarning("The bench's cameras cannot be used: %s", qPrintable(module.errorString()));
+    return factory;
 }
+}  // namespace
+
+QString useModuleFolder(const QString& folder) { return std::exchange(moduleFolder, folder); }
 
 void chooseAtStart()
 {
@@ -30,7 +47,8 @@ std::unique_ptr<BackEnd> make(QWidget* parent)
 {
     if (chosen == Kind::Synthetic)
         return std::make_unique<SyntheticCamera>(parent);
-    return std::make_unique<MultimediaCamera>(parent);
+    const MultimediaFactory factory = multimediaFactory();
+    return std::unique_ptr<BackEnd>(factory ? factory(parent) : nullptr);
 }
 
 }  // namespace camera
@@ -55,9 +73,11 @@ CameraView::CameraView(QWidget* parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("CameraView { background: black; }"));
     try {
         backEnd_ = camera::make(this);
-        live_ = backEnd_->liveView();
-        live_->setGeometry(rect());
-        live_->hide();
+        if (backEnd_) {
+            live_ = backEnd_->liveView();
+            live_->setGeometry(rect());
+            live_->hide();
+        }
     } catch (...) {
         // A control without cameras: every operation reports its failure.
         backEnd_.reset();

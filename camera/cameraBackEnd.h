@@ -40,7 +40,20 @@ void chooseAtStart();
 Kind current();
 void use(Kind kind);
 
-// The back end of a new control, its live view a child of `parent`.
+// The back end of a new control, its live view a child of `parent`; null
+// when the bench's cameras cannot be reached (their module is missing or
+// does not load), which the control reports as having no camera.
 std::unique_ptr<BackEnd> make(QWidget* parent);
+
+// The bench's cameras live in a module loaded when the first control is
+// made, so the program's start does not pay for Qt Multimedia.  It is looked
+// for in the program's own folder; tests name the build folder instead.
+// Gives back the folder named before (empty: the program's own).
+QString useModuleFolder(const QString& folder);
+
+// What the module hands out; the name the program looks it up by is
+// MultimediaFactoryName.
+using MultimediaFactory = BackEnd* (*)(QWidget* parent);
+inline constexpr char MultimediaFactoryName[] = "velmoraftMultimediaCamera";
 
 }  // namespace camera

@@ -90,3 +90,13 @@ bool MultimediaCamera::saveFrame(const QString& bmpPath)
 QWidget* MultimediaCamera::liveView() { return view_; }
 
 }  // namespace camera
+
+// The one name the program looks up in this module.
+extern "C" Q_DECL_EXPORT camera::BackEnd* velmoraftMultimediaCamera(QWidget* parent)
+{
+    try {
+        return new camera::MultimediaCamera(parent);
+    } catch (...) {
+        return nullptr;
+    }
+}

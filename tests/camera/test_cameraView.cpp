@@ -134,4 +134,34 @@ TEST(BenchCameraView, MissingCameraFailsWithResultsNotExceptions)
     EXPECT_EQ(view.SaveFrame(0, 24, picture, QString()), 0);
 }
 
+// The bench's cameras come from a module loaded with the first control: one
+// that loads gives the Qt Multimedia live view, a missing one a control
+// without cameras that fails every operation instead of crashing.
+TEST(BenchCameraView, ModuleLoadsWithTheFirstControl)
+{
+    FormSeams seams;
+    seams.cameraKind(camera::Kind::Multimedia);
+    CameraView view;
+    EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("cameraLiveView")), nullptr);
+}
+
+TEST(BenchCameraView, MissingModuleMeansNoCamera)
+{
+    FormSeams seams;
+    QTemporaryDir empty;
+    const QString before = camera::useModuleFolder(empty.path());
+    seams.cameraKind(camera::Kind::Multimedia);
+    {
+        CameraView view;
+        EXPECT_EQ(view.Prepare(QStringLiteral("app"), QStringLiteral("key"), 0), 0);
+        view.setPreview(true);
+        EXPECT_EQ(view.ConnectCamera(0), 0);
+        EXPECT_EQ(view.connectedCamera(), -1);
+        QString picture = empty.filePath(QStringLiteral("CLR_00012345_01.jpg"));
+        EXPECT_EQ(view.SaveFrame(0, 24, picture, QString()), 0);
+        EXPECT_FALSE(QFileInfo::exists(CameraView::framePath(picture)));
+    }
+    camera::useModuleFolder(before);
+}
+
 }  // namespace

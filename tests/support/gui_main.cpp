@@ -25,6 +25,8 @@ int main(int argc, char** argv)
     // Widget tests never reach for camera hardware; a test of the bench's
     // cameras asks for them itself.
     camera::use(camera::Kind::Synthetic);
+    // The bench's cameras' module lies beside the program, not the tests.
+    camera::useModuleFolder(QStringLiteral(CAMERA_MODULE_FOLDER));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
