@@ -57,14 +57,40 @@ bool Recordset::hasField(const QString& name) const
 QVariant Recordset::field(const QString& name) const
 {
     requireOpen(isOpen());
-    const int i = indexOf(name);
+    return valueAt(indexOf(name), name);
+}
+
+QVariant Recordset::field(const char* name) const
+{
+    requireOpen(isOpen());
+    const QLatin1StringView latin1(name);
+    for (const char* c = name; *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return field(QString::fromUtf8(name));   // not plain ASCII: the ordinary path
+    // A recordset has a few dozen columns at most; looking through them is
+    // cheaper than making the name a QString to hash it.  First the exact
+    // spelling, then ignoring case, the first column of a name winning as in
+    // indexOf.
+    int i = -1;
+    for (int c = 0; c < d->columns.size() && i < 0; ++c)
+        if (d->columns[c] == latin1)
+            i = c;
+    for (int c = 0; c < d->columns.size() && i < 0; ++c)
+        if (d->columns[c].compare(latin1, Qt::CaseInsensitive) == 0)
+            i = c;
+    return valueAt(i, i < 0 ? QString::fromLatin1(latin1) : QString());
+}
+
+const QVariant& Recordset::valueAt(int i, const QString& name) const
+{
     if (i < 0)
         throw RecordsetError(("Item cannot be found in the collection corresponding to the "
                               "requested name or ordinal: " + name).toStdString());
     if (d->current >= d->rows.size())
         throw RecordsetError("Either BOF or EOF is True, or the current record has been deleted.");
+    static const QVariant null;
     const Row& row = d->rows[d->current];
-    return i < row.size() ? row[i] : QVariant();
+    return i < row.size() ? row[i] : null;
 }
 
 void Recordset::moveNext()

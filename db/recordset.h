@@ -37,6 +37,11 @@ public:
     QVariant operator[](const QString& name) const { return field(name); }
     bool hasField(const QString& name) const;
     bool isNull(const QString& name) const { return field(name).isNull(); }
+    // The same for a name written in the code, read row after row: found
+    // without building a QString for it each time.
+    QVariant field(const char* name) const;
+    QVariant operator[](const char* name) const { return field(name); }
+    bool isNull(const char* name) const { return field(name).isNull(); }
 
     void moveNext();                        // throws when never opened
     void moveFirst();                       // throws when never opened
@@ -46,4 +51,5 @@ private:
     struct Data;
     std::shared_ptr<Data> d;
     int indexOf(const QString& name) const;
+    const QVariant& valueAt(int column, const QString& name) const;
 };

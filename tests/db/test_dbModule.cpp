@@ -120,3 +120,52 @@ TEST_F(DbModuleTest, AnUnreachableDatabaseReachesTheGuardAsOnePlainAlert)
 }
 
 }  // namespace
+
+namespace {
+
+// A name written in the code is found as a QString name is: the exact
+// spelling first, then ignoring case, the first of two equal names winning.
+struct LookupCase {
+    const char* name;
+    const char* asked;
+    QVariant expected;   // an invalid QVariant: Null
+    bool missing = false;
+};
+
+class RecordsetLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(RecordsetLookup, NameInCodeAndQStringFindTheSameValue)
+{
+    // "Value" and "VALUE" both present: the exact spelling wins over the first
+    // column of another case; "dup" twice: the first wins; the row is one value
+    // short, so the last column reads as Null.
+    const Recordset rs({"Value", "VALUE", "dup", "dup", "Größe", "SHORT"}, {{1, 2, 3, 4, 5}});
+    const LookupCase& c = GetParam();
+    if (c.missing) {
+        EXPECT_THROW(rs.field(c.asked), RecordsetError);
+        EXPECT_THROW(rs.field(QString::fromUtf8(c.asked)), RecordsetError);
+        return;
+    }
+    EXPECT_EQ(rs.field(c.asked), c.expected);
+    EXPECT_EQ(rs[c.asked], c.expected);
+    EXPECT_EQ(rs.field(QString::fromUtf8(c.asked)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RecordsetLookup,
+    ::testing::Values(LookupCase{"ExactSpellingFirst", "VALUE", 2}, LookupCase{"OtherExactSpelling", "Value", 1},
+                      LookupCase{"OtherCaseGivesFirstColumn", "value", 1}, LookupCase{"FirstOfTwoEqualNames", "dup", 3},
+                      LookupCase{"FirstOfTwoEqualNamesOtherCase", "DUP", 3},
+                      LookupCase{"NonAsciiName", "Größe", 5}, LookupCase{"ShortRowReadsNull", "short", QVariant()},
+                      LookupCase{"UnknownNameThrows", "NOPE", {}, true}, LookupCase{"EmptyNameThrows", "", {}, true}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordsetLookupEnds, NameInCodeThrowsAtTheEndAndWhenNeverOpened)
+{
+    Recordset rs({"A"}, {{1}});
+    rs.moveNext();
+    EXPECT_THROW(rs.field("A"), RecordsetError);
+    EXPECT_THROW(Recordset().field("A"), RecordsetError);
+}
+
+}  // namespace
