@@ -16,6 +16,7 @@
 
 using namespace road;
 using commonModule::Curr_Pos;
+using modal::waitFor;
 
 namespace {
 
@@ -148,18 +149,6 @@ int cellOf(const QString& labNumber)
     return -1;
 }
 
-// Waits, with events running, until `ready` holds or `ms` have passed.
-bool waitFor(const std::function<bool()>& ready, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 bool isJpeg(const QString& path)
 {

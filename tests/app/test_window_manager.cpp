@@ -24,6 +24,7 @@ extern char** environ;
 
 using namespace road;
 using commonModule::Curr_Pos;
+using modal::waitFor;
 
 namespace {
 
@@ -75,17 +76,6 @@ QString windowState(WId window)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // What the window manager shows of the three screens, for a failure.
 std::string seen(WId rack, WId header, WId test)

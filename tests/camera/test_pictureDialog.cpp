@@ -21,23 +21,12 @@
 
 using namespace commonModule;
 using testsupport::MessageBoxes;
+using modal::waitFor;
 
 namespace {
 
 constexpr const char* LabNumber = "00000101";
 
-// Waits, with events running, until `ready` holds or `ms` have passed.
-bool waitFor(const std::function<bool()>& ready, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 QByteArray contents(const QString& file)
 {

@@ -66,4 +66,17 @@ inline void answerWithClick(const char* name, QWidget* notThis = nullptr)
     whenShown([name](QWidget* dialog) { click(dialog, name); }, notThis);
 }
 
+// Waits, with events running, until `ready` holds or `ms` have passed.
+inline bool waitFor(const std::function<bool()>& ready, int ms = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 }  // namespace modal
