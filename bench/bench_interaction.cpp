@@ -7,6 +7,7 @@
 //   - a choice on the rating panel until the rack cell is recoloured.
 // Goal: under 16 ms each (one frame at 60 Hz).
 #include "camera/cameraBackEnd.h"
+#include "workingScreens.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "racks/forms/Form_Rack.h"
@@ -48,31 +49,8 @@ struct Bench {
 
     Bench()
     {
-        const QString ini = dir.filePath(QStringLiteral("screening.ini"));
-        QFile file(ini);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        file.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=" + dir.path().toUtf8() + "/\n");
-        file.close();
-        installSettings::useFile(ini);
-        labdb::registerEmbeddedDriver();
-        screening::useScreenRecords();
-        dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath(QStringLiteral("lab.sqlite")));
-        station::installFormsUserInterface();
         pictureTaker::install(&pictures);
-        commonModule::Init_Colors();
-        commonModule::Station_Kind = QStringLiteral("VISUAL");
-        Form_Login::instance().UserStation = QStringLiteral("VISUAL");
-        Employee& employee = Curr_Employee();
-        employee.Employee_Reset();
-        employee.Emp_Num = 1001;
-        employee.Station = QStringLiteral("VISUAL");
-
-        Form_Test& test = Form_Test::instance();
-        test.show();
-        test.ReActivate();
-        Form_Header::instance().show();
-        Form_Rack::instance().show();
+        showWorkingScreens(dir, 1001);
         settle();
         for (int i = 0; i < 20 && i < Curr_Rack().Pos.Count(); ++i)
             if (Curr_Rack().Pos(i + 1).Status == QLatin1String("READY") && !Curr_Rack().Pos(i + 1).doPicture)

@@ -4,6 +4,7 @@
 //   rack-screen-memory            the rack screen on a fresh demo laboratory
 //   rack-screen-memory --bare     the bare window
 // Run each in its own process (bench/memory.sh runs both a few times).
+#include "workingScreens.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "racks/forms/Form_Rack.h"
@@ -45,35 +46,6 @@ void settle(int milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// The state a login at the visual station leaves, then the working screens
-// as the program starts them after the first login.
-void showRackScreen(const QTemporaryDir& dir)
-{
-    const QString ini = dir.filePath(QStringLiteral("screening.ini"));
-    QFile file(ini);
-    file.open(QIODevice::WriteOnly);
-    file.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=" + dir.path().toUtf8() + "/\n");
-    file.close();
-    installSettings::useFile(ini);
-    labdb::registerEmbeddedDriver();
-    dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath(QStringLiteral("lab.sqlite")));
-    station::installFormsUserInterface();
-    screening::useScreenRecords();
-    commonModule::Init_Colors();
-    commonModule::Station_Kind = QStringLiteral("VISUAL");
-    Form_Login::instance().UserStation = QStringLiteral("VISUAL");
-    Employee& employee = Curr_Employee();
-    employee.Employee_Reset();
-    employee.Emp_Num = 1;
-    employee.Station = QStringLiteral("VISUAL");
-
-    Form_Test& test = Form_Test::instance();
-    test.show();
-    test.ReActivate();
-    Form_Header::instance().show();
-    Form_Rack::instance().show();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,7 +58,7 @@ int main(int argc, char** argv)
         window.resize(1920, 1080);
         window.show();
     } else {
-        showRackScreen(dir);
+        showWorkingScreens(dir, 1);
     }
     settle(500);
     std::printf("%s peak resident set: %.1f MB\n", bare ? "bare window" : "rack screen", peakKilobytes() / 1024.0);
