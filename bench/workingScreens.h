@@ -16,7 +16,6 @@
 #include "station/forms/Form_Login.h"
 #include "station/forms/formsUserInterface.h"
 #include "station/installSettings.h"
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -33,9 +32,9 @@ inline void showWorkingScreens(const QTemporaryDir& dir, int employeeNumber)
     file.write("[Settings]\nDefault_Lab_Code=LAB1\nPicture_Folder=" + dir.path().toUtf8() + "/\n");
     file.close();
     installSettings::useFile(ini);
-    // The camera module lies beside the program, one folder up from the
-    // benchmarks: the test screen loads it as the program's does.
-    camera::useModuleFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    // The synthetic cameras: on a machine without a camera the picture
+    // dialog's load would stop at its "no camera" message box.
+    camera::use(camera::Kind::Synthetic);
     labdb::registerEmbeddedDriver();
     screening::useScreenRecords();
     dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath(QStringLiteral("lab.sqlite")));
