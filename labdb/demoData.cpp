@@ -3,6 +3,7 @@
 #include "labdb/sqliteDb.h"
 #include <QFile>
 #include <random>
+#include <type_traits>
 
 namespace labdb {
 
@@ -14,9 +15,20 @@ namespace {
 template <typename Fn>
 auto withDb(const QString& file, Fn fn)
 {
+    // A handle from the pool: opening the file again for every row re-read
+    // its schema and, as the last handle, checkpointed and synced it on
+    // close.  A handle that failed is not given back, in case it was left
+    // inside a transaction.
     try {
-        Db db(detail::poolKey(file), false);
-        return fn(db);
+        std::shared_ptr<Db> db = detail::acquire(file);
+        if constexpr (std::is_void_v<decltype(fn(*db))>) {
+            fn(*db);
+            detail::release(std::move(db));
+        } else {
+            auto result = fn(*db);
+            detail::release(std::move(db));
+            return result;
+        }
     } catch (const SqlError& e) {
         throw FixtureError(e.text.toStdString());
     }
@@ -113,8 +125,12 @@ QString createEmptyDatabase(const QString& file)
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(file + suffix);
     try {
-        Db db(detail::poolKey(file), true);
-        db.run(detail::SchemaSql);
+        // A copy of the schema compiled once: building it here took most of
+        // the time of a fixture's fresh database.
+        const QByteArray& image = detail::emptyDatabaseImage();
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(image) != image.size() || !out.flush())
+            throw FixtureError(QStringLiteral("%1: %2").arg(file, out.errorString()).toStdString());
     } catch (const SqlError& e) {
         throw FixtureError(e.text.toStdString());
     }

@@ -1,9 +1,8 @@
 #include "labdb/sqliteDb.h"
-#include <QCryptographicHash>
+#include "labdb/pbkdf2.h"
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMap>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <ctime>
 #include <vector>
@@ -243,6 +242,26 @@ CREATE TABLE instrument_batch_sample (
   PRIMARY KEY (batch_id, position)
 );
 )SQL";
+
+const QByteArray& emptyDatabaseImage()
+{
+    static const QByteArray image = [] {
+        Db db(QStringLiteral(":memory:"), true);
+        db.run(SchemaSql);
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(db.handle(), "main", &size, 0);
+        if (!bytes)
+            throw SqlError(QStringLiteral("the empty database could not be made"));
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        sqlite3_free(bytes);
+        // The file format's read and write versions: 2 marks a WAL database,
+        // which is what every handle would switch the file to on opening.
+        out[18] = 2;
+        out[19] = 2;
+        return out;
+    }();
+    return image;
+}
 
 Db::Db(const QString& file, bool create) : file_(file)
 {
@@ -634,23 +653,6 @@ void dropPooled(const QString& file)
 
 namespace {
 constexpr int HashRounds = 4096;
-
-QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int rounds)
-{
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray("\x00\x00\x00\x01", 4));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < rounds; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int j = 0; j < out.size(); ++j)
-            out[j] = char(out[j] ^ u[j]);
-    }
-    return out;
-}
 }  // namespace
 
 QString hashPassword(const QString& password)
@@ -658,7 +660,7 @@ QString hashPassword(const QString& password)
     QByteArray salt(16, Qt::Uninitialized);
     for (char& c : salt)
         c = char(QRandomGenerator::system()->bounded(256));
-    const QByteArray hash = pbkdf2(password.toUtf8(), salt, HashRounds);
+    const QByteArray hash = pbkdf2Sha256(password.toUtf8(), salt, HashRounds);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(HashRounds)
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
@@ -674,7 +676,7 @@ bool passwordMatches(const QString& password, const QString& stored)
         return false;
     const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
-    const QByteArray actual = pbkdf2(password.toUtf8(), salt, rounds);
+    const QByteArray actual = pbkdf2Sha256(password.toUtf8(), salt, rounds);
     if (actual.size() != expected.size())
         return false;
     unsigned char diff = 0;

@@ -90,6 +90,9 @@ QString poolKey(const QString& file);
 
 // The schema of an empty database.
 extern const char* const SchemaSql;
+// The bytes of a database file holding that schema and no rows, in WAL
+// mode; compiled once per process.  Throws SqlError.
+const QByteArray& emptyDatabaseImage();
 
 // Whether a program statement may call the function: the ones its statements
 // use, none of SQLite's own.
