@@ -137,6 +137,16 @@ QString createEmptyDatabase(const QString& file)
     return connectionString(file);
 }
 
+QString copyDatabase(const QString& from, const QString& to)
+{
+    registerEmbeddedDriver();
+    detail::dropPooled(to);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(to + suffix);
+    withDb(from, [&](Db& db) { db.execute(QStringLiteral("VACUUM INTO ?1"), {detail::poolKey(to)}); });
+    return connectionString(to);
+}
+
 qint64 addRack(const QString& file, const RackRow& rack)
 {
     return withDb(file, [&](Db& db) { return insertRack(db, rack); });

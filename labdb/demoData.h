@@ -31,6 +31,11 @@ QString createEmptyDatabase(const QString& file);
 // connection string.
 QString createDemoDatabase(const QString& file, const QString& labCode = DefaultLabCode);
 
+// Copies the database in `from` (with what its open handles wrote) to
+// `to`, replacing any file there; returns the copy's connection string.  For
+// fixtures that make one laboratory and give each test its own copy.
+QString copyDatabase(const QString& from, const QString& to);
+
 // The demo technicians: number, name and the password each logs in with.
 struct DemoLogin {
     int empNum;

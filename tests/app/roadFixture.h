@@ -192,7 +192,7 @@ protected:
         file = dir.filePath("lab.sqlite");
         pictureDir = dir.filePath("pictures");
         ASSERT_TRUE(QDir().mkpath(pictureDir));
-        connection = labdb::createDemoDatabase(file);
+        connection = labdb::copyDatabase(demoLaboratory(), file);
         labdb::Faults::clear();
         labdb::clearStatementLog();
         seams.onEnd([] {
@@ -205,6 +205,20 @@ protected:
         seams.employee() = Employee();
         seams.pictureTaker(&pictureDialog);
         racks::installWorkingScreens();
+    }
+
+    // The demo laboratory, made once per test program (its technicians'
+    // password hashes are slow to make on purpose); each test writes to a
+    // copy of its own.
+    static QString demoLaboratory()
+    {
+        static QTemporaryDir templateDir;
+        static const QString templateFile = [] {
+            const QString path = templateDir.filePath(QStringLiteral("demo.sqlite"));
+            labdb::createDemoDatabase(path);
+            return path;
+        }();
+        return templateFile;
     }
 
     // Answers queued for dialogs that never came are dropped before the

@@ -328,6 +328,27 @@ TEST_F(LabFixture, OpeningFailuresReachTheCaller)
     EXPECT_FALSE(QFile::exists(dir.filePath("absent.sqlite")));   // never created by a connection
 }
 
+// A fixture's copy must hold what an open handle wrote (still in the
+// write-ahead log) and must replace a copy left from before, not add to it.
+TEST_F(LabFixture, ACopyHoldsWhatOpenHandlesWroteAndReplacesTheOldCopy)
+{
+    auto held = db::createConnection(dbModule::Connection_String);   // keeps a handle open
+    const QString copy = dir.filePath("copy.sqlite");
+    labdb::copyDatabase(file, copy);
+    labdb::addRack(copy, {90, "ONLY-IN-THE-OLD-COPY", "LAB1", false});
+    labdb::addRack(file, {91, "RACK-AFTER", "LAB1", false});
+
+    const QString connection = labdb::copyDatabase(file, copy);
+    EXPECT_EQ(connection, labdb::connectionString(copy));
+    const auto racks = labdb::query(copy, "SELECT rack_desc FROM rack ORDER BY rack_id");
+    QStringList names;
+    for (const auto& row : racks)
+        names << row.value("rack_desc").toString();
+    EXPECT_EQ(names, (QStringList{"RACK-0042", "RACK-0043", "RACK-TEST", "RACK-OTHER", "RACK-AFTER"}));
+    EXPECT_EQ(labdb::query(copy, "SELECT password_hash FROM employee WHERE emp_num = 1234").first().value("password_hash"),
+              stored("SELECT password_hash FROM employee WHERE emp_num = 1234"));
+}
+
 TEST(LabDemo, DemoDatabaseServesBothStations)
 {
     QTemporaryDir dir;
