@@ -1,16 +1,13 @@
 // One short statement through dbModule over the SQLite ODBC driver: a new
 // connection per statement, as the program does, against one connection
-// reused.  unixODBC pools only drivers that carry a CPTimeout, and pooling is
-// decided once per process, so the program runs either way:
-//   bench_dbModule --pooling=on    (the default)
-//   bench_dbModule --pooling=off
-// Each run points the driver manager at a driver list of its own.
+// reused, with the driver manager's pooling and without, side by side in one
+// run.  unixODBC pools only drivers whose entry carries a CPTimeout, so the
+// driver list of this run names the SQLite ODBC driver twice: "SQLite3" is
+// pooled, "SQLite3 Unpooled" is not.  Every benchmark has a database of its
+// own and reads the same row by the same statement text.
 #include "db/dbModule.h"
 #include <QCoreApplication>
 #include <QFile>
-#include <cstdio>
-#include <cstring>
-#include <vector>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sql.h>
@@ -18,9 +15,10 @@
 
 namespace {
 
-QString databaseString(const QTemporaryDir& dir)
+QString databaseString(const QTemporaryDir& dir, bool pooled)
 {
-    return "Driver=SQLite3;Database=" + dir.filePath("bench.sqlite") + ";";
+    return QStringLiteral("Driver=%1;Database=%2;")
+        .arg(pooled ? QStringLiteral("SQLite3") : QStringLiteral("SQLite3 Unpooled"), dir.filePath("bench.sqlite"));
 }
 
 void prepare(const QString& connectionString)
@@ -32,22 +30,23 @@ void prepare(const QString& connectionString)
 
 const QString statement = QStringLiteral("select name from t where id = 1");
 
-void BM_ConnectionPerStatement(benchmark::State& state)
+void BM_ConnectionPerStatement(benchmark::State& state, bool pooled)
 {
     QTemporaryDir dir;
-    prepare(databaseString(dir));
+    prepare(databaseString(dir, pooled));
     for (auto _ : state) {
         Recordset rs = dbModule::Get_Recordset(statement, true);
         benchmark::DoNotOptimize(rs.field("NAME"));
     }
 }
 
-void BM_ReusedConnection(benchmark::State& state)
+void BM_ReusedConnection(benchmark::State& state, bool pooled)
 {
     QTemporaryDir dir;
-    prepare(databaseString(dir));
+    prepare(databaseString(dir, pooled));
     auto connection = db::createOdbcConnection();
     connection->setCommandTimeout(dbModule::Command_Timeout);
+    connection->setConnectionTimeout(dbModule::Connection_Timeout);
     connection->open(dbModule::Connection_String);
     for (auto _ : state) {
         auto result = connection->execute(statement);
@@ -57,19 +56,20 @@ void BM_ReusedConnection(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ConnectionPerStatement)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReusedConnection)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ConnectionPerStatement, pooled, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReusedConnection, pooled, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReusedConnection, unpooled, false)->Unit(benchmark::kMicrosecond);
 
 namespace {
-// Writes a driver list for the SQLite ODBC driver, pooled or not, and points
-// the driver manager at it before the first ODBC call.
-void chooseDriverList(const QTemporaryDir& dir, bool pooling)
+// Writes the driver list and points the driver manager at it before the
+// first ODBC call: pooling is read once per process.
+void chooseDriverList(const QTemporaryDir& dir)
 {
     QFile list(dir.filePath("odbcinst.ini"));
     list.open(QIODevice::WriteOnly);
-    list.write(QByteArray("[ODBC]\nPooling=") + (pooling ? "Yes" : "No") +
-               "\n\n[SQLite3]\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n" +
-               (pooling ? "CPTimeout=120\n" : ""));
+    list.write("[ODBC]\nPooling=Yes\n\n"
+               "[SQLite3]\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\nCPTimeout=120\n\n"
+               "[SQLite3 Unpooled]\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n");
     list.close();
     qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
 }
@@ -78,19 +78,8 @@ void chooseDriverList(const QTemporaryDir& dir, bool pooling)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bool pooling = true;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--pooling=off") == 0)
-            pooling = false;
-        else if (std::strcmp(argv[i], "--pooling=on") != 0)
-            rest.push_back(argv[i]);
-    }
-    argc = int(rest.size());
-    argv = rest.data();
     QTemporaryDir driverList;
-    chooseDriverList(driverList, pooling);
-    std::printf("driver manager pooling: %s\n", pooling ? "on" : "off");
+    chooseDriverList(driverList);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -2,6 +2,7 @@
 #include "db/dbConnection.h"
 #include <QDateTime>
 #include <mutex>
+#include <vector>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -11,7 +12,10 @@ namespace {
 
 // One environment for the process.  Pooling is switched on before the
 // environment exists so that the driver manager can hand back a pooled
-// connection to each short-lived connection object.
+// connection to each short-lived connection object.  (unixODBC ignores this
+// and pools the drivers that odbcinst.ini gives a CPTimeout, under
+// Pooling=Yes, always with relaxed matching; other driver managers follow
+// the calls.)
 SQLHENV environment()
 {
     static SQLHENV env = [] {
@@ -24,6 +28,57 @@ SQLHENV environment()
         return h;
     }();
     return env;
+}
+
+// Connection handles without a connection, kept for the next connection.
+// The program opens a connection for every statement; with the driver
+// manager's pooling that connection is an idle one handed back, but a newly
+// allocated handle still costs its own set-up (its character conversions
+// among it, and unixODBC 2.3.11 loses the conversions of every new handle
+// that is handed a pooled connection: about 64 KB a statement).  A handle
+// that has been disconnected is as good as a new one, so it is kept and
+// connected again.
+class IdleHandles {
+public:
+    SQLHDBC take()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!handles_.empty()) {
+                SQLHDBC h = handles_.back();
+                handles_.pop_back();
+                return h;
+            }
+        }
+        SQLHDBC h = SQL_NULL_HDBC;
+        SQLAllocHandle(SQL_HANDLE_DBC, environment(), &h);
+        return h;
+    }
+
+    // Takes back a disconnected handle; beyond the few the program ever has
+    // open at once, a handle is freed.
+    void giveBack(SQLHDBC h)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (handles_.size() < MaxKept) {
+                handles_.push_back(h);
+                return;
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, h);
+    }
+
+private:
+    static constexpr std::size_t MaxKept = 4;
+    std::mutex mutex_;
+    std::vector<SQLHDBC> handles_;
+};
+
+IdleHandles& idleHandles()
+{
+    static IdleHandles handles;
+    return handles;
 }
 
 QString fromSqlWChar(const SQLWCHAR* text, SQLLEN length)
@@ -130,7 +185,7 @@ public:
     void open(const QString& connectionString) override
     {
         close();
-        SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc_);
+        dbc_ = idleHandles().take();
         SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout_)), 0);
         SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT,
@@ -183,9 +238,13 @@ public:
     void close() override
     {
         if (dbc_ != SQL_NULL_HDBC) {
-            if (connected_)
-                SQLDisconnect(dbc_);   // back to the driver manager's pool
-            SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+            // The connection goes back to the driver manager's pool, the
+            // handle to the idle ones; a handle that would not disconnect is
+            // freed with whatever it still holds.
+            if (!connected_ || SQL_SUCCEEDED(SQLDisconnect(dbc_)))
+                idleHandles().giveBack(dbc_);
+            else
+                SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
         }
         dbc_ = SQL_NULL_HDBC;
         connected_ = false;

@@ -18,6 +18,8 @@
 //              answers SQL_ERROR
 //   stuck=TEXT an error record, and the driver cannot step past it: every
 //              later SQLMoreResults answers the same error again
+//   timeouts   a result set of one row: LOGIN and CONNECTION, the time-outs
+//              (seconds) the connection was given, or -1 where none was
 // A result of items without "rows" or "nodata" is a "count".
 // ANSWER=<text> in the connection string answers every statement with that
 // text instead.
@@ -68,6 +70,8 @@ struct Dbc : Handle {
     Dbc() : Handle{Kind::Dbc, {}} {}
     bool connected = false;
     std::string answer;   // ANSWER= of the connection string
+    long loginTimeout = -1;
+    long connectionTimeout = -1;
 };
 
 struct Stmt : Handle {
@@ -122,7 +126,7 @@ std::vector<std::string> split(const std::string& text, char separator)
     }
 }
 
-std::vector<Result> parse(const std::string& text)
+std::vector<Result> parse(const std::string& text, const Dbc& dbc)
 {
     std::vector<Result> results;
     for (const std::string& part : split(text, '|')) {
@@ -139,6 +143,11 @@ std::vector<Result> parse(const std::string& text)
                     const size_t colon = column.find(':');
                     result.textRow.push_back({column.substr(0, colon), column.substr(colon + 1)});
                 }
+            }
+            else if (key == "timeouts") {
+                result.rows = 1;
+                result.textRow = {{"LOGIN", std::to_string(dbc.loginTimeout)},
+                                  {"CONNECTION", std::to_string(dbc.connectionTimeout)}};
             }
             else if (key == "nodata")
                 result.noData = true;
@@ -224,8 +233,20 @@ SQLRETURN SQL_API SQLGetEnvAttr(SQLHENV, SQLINTEGER attribute, SQLPOINTER value,
     return SQL_SUCCESS;
 }
 
-SQLRETURN SQL_API SQLSetConnectAttrW(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER) { return SQL_SUCCESS; }
-SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER) { return SQL_SUCCESS; }
+SQLRETURN SQL_API SQLSetConnectAttrW(SQLHDBC h, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER)
+{
+    auto* dbc = static_cast<Dbc*>(h);
+    if (attribute == SQL_ATTR_LOGIN_TIMEOUT)
+        dbc->loginTimeout = long(reinterpret_cast<SQLULEN>(value));
+    else if (attribute == SQL_ATTR_CONNECTION_TIMEOUT)
+        dbc->connectionTimeout = long(reinterpret_cast<SQLULEN>(value));
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLSetConnectAttr(SQLHDBC h, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length)
+{
+    return SQLSetConnectAttrW(h, attribute, value, length);
+}
 
 SQLRETURN SQL_API SQLGetConnectAttrW(SQLHDBC, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER, SQLINTEGER*)
 {
@@ -306,7 +327,7 @@ SQLRETURN SQL_API SQLEndTran(SQLSMALLINT, SQLHANDLE, SQLSMALLINT) { return SQL_S
 SQLRETURN SQL_API SQLExecDirectW(SQLHSTMT h, SQLWCHAR* text, SQLINTEGER length)
 {
     auto* stmt = static_cast<Stmt*>(h);
-    stmt->results = parse(stmt->dbc->answer.empty() ? narrow(text, length) : stmt->dbc->answer);
+    stmt->results = parse(stmt->dbc->answer.empty() ? narrow(text, length) : stmt->dbc->answer, *stmt->dbc);
     stmt->current = 0;
     return answerOf(stmt);
 }

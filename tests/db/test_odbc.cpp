@@ -178,6 +178,40 @@ TEST(OdbcSave, AnErrorAfterTheSavesAnswerKeepsTheRatingsUnsaved)
     }
 }
 
+// Connection handles outlive their connections and are connected again: each
+// new connection must still hand the driver its own time-outs, not rely on
+// what an earlier connection of the same handle was given.
+TEST(OdbcOpen, EveryConnectionGivesTheDriverItsTimeouts)
+{
+    dbModule::Connection_String = QStringLiteral("DRIVER=" STUB_ODBC_DRIVER ";");
+    const QString program = QString::number(dbModule::Connection_Timeout);
+    const struct {
+        const char* name;
+        int ownTimeout;   // 0: a statement through dbModule
+    } cases[] = {
+        {"first statement", 0},
+        {"second statement", 0},
+        {"a connection with time-outs of its own", 7},
+        {"a statement after it", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recordset rs;
+        if (c.ownTimeout == 0) {
+            rs = dbModule::Get_Recordset("timeouts", true);
+        } else {
+            auto connection = db::createConnection(dbModule::Connection_String);
+            connection->setConnectionTimeout(c.ownTimeout);
+            connection->open(dbModule::Connection_String);
+            rs = connection->execute("timeouts").rows;
+        }
+        ASSERT_TRUE(rs.isOpen());
+        const std::string expected = (c.ownTimeout == 0 ? program : QString::number(c.ownTimeout)).toStdString();
+        EXPECT_EQ(rs.field("LOGIN").toString().toStdString(), expected);
+        EXPECT_EQ(rs.field("CONNECTION").toString().toStdString(), expected);
+    }
+}
+
 TEST(OdbcOpen, AMissingDataSourceThrowsAConnectionError)
 {
     dbModule::Connection_String = "DSN=no_such_data_source_here;UID=x;PWD=secret";
