@@ -58,7 +58,15 @@ QString connectionStringValue(const QString& connectionString, const QString& ke
 
 std::unique_ptr<Connection> createConnection(const QString& connectionString)
 {
-    const QString driver = connectionStringValue(connectionString, QStringLiteral("Driver")).toLower();
+    // Every statement asks with the same connection string, so its Driver
+    // key is read once; the registry itself is looked up every time.
+    thread_local QString lastString;
+    thread_local QString lastDriver;
+    if (connectionString != lastString) {
+        lastDriver = connectionStringValue(connectionString, QStringLiteral("Driver")).toLower();
+        lastString = connectionString;
+    }
+    const QString& driver = lastDriver;
     if (!driver.isEmpty()) {
         const auto it = drivers().constFind(driver);
         if (it != drivers().constEnd())
