@@ -1,7 +1,9 @@
 // Start-up time of a program until its first window is viewable (mapped on
 // the X display), measured from outside: the program is started as a child
 // process, the root window is watched for the first map of a window, and the
-// program is ended.  Prints each run and the median in ms.
+// program is ended (with every process of its group: `startup-time -- strace
+// -f -o log program` or `-- perf record -g program` profiles the start up to
+// the first window).  Prints each run and the median in ms.
 //   startup-time [--runs N] -- program [arguments]
 // Needs an X display (bench/startup.sh starts Xvfb).
 #include <xcb/xcb.h>
@@ -23,10 +25,14 @@ double runOnce(xcb_connection_t* x, char** command)
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        // A group of its own, so that a program started under a tracer or a
+        // profiler (strace, perf record) ends together with the tool.
+        setpgid(0, 0);
         execvp(command[0], command);
         std::perror(command[0]);
         _exit(127);
     }
+    setpgid(child, child);
     double elapsed = -1;
     pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
     while (elapsed < 0) {
@@ -48,7 +54,7 @@ double runOnce(xcb_connection_t* x, char** command)
         }
         poll(&fd, 1, 50);
     }
-    kill(child, SIGTERM);
+    kill(-child, SIGTERM);
     waitpid(child, nullptr, 0);
     // Drop the events of the program's windows going away.
     usleep(50000);

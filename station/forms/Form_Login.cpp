@@ -64,7 +64,9 @@ Form_Login::Form_Login() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     img_Login_->setObjectName(QStringLiteral("img_Login_"));
     const QRect splash = twips::rect(0, 0, Splash_Width, Splash_Height);
     img_Login_->setGeometry(splash);
-    img_Login_->setPixmap(pictures::render(QStringLiteral(":/images/station/splash.svg"), QSize(1280, 870)));
+    // The picture itself is drawn when the login screen is first shown: the
+    // form is made before the station chooser, which does not need it, and
+    // drawing 1280 x 870 pixels of it was most of the wait for the chooser.
     img_Login_->setScaledContents(true);
 
     const QString face = QStringLiteral("QPushButton { background: rgb(128, 128, 128); border: 1px solid rgb(64, 64, 64); }"
@@ -144,6 +146,18 @@ void Form_Login::placeLoginScreen()
     using commonModule::Format_Label;
     Format_Label(cmd_Exit, cmd_Exit->text(), QStringLiteral("Eurostile"), 16, true, commonModule::Color_Amber);
     Format_Label(cmd_Login, cmd_Login->text(), QStringLiteral("Eurostile"), 16, true, commonModule::Color_Amber);
+}
+
+void Form_Login::showEvent(QShowEvent* event)
+{
+    drawSplash();
+    QWidget::showEvent(event);
+}
+
+void Form_Login::drawSplash()
+{
+    if (img_Login_->pixmap().isNull())
+        img_Login_->setPixmap(pictures::render(QStringLiteral(":/images/station/splash.svg"), QSize(1280, 870)));
 }
 
 int Form_Login::buttonTop(int pictureTop) { return std::max(0, pictureTop); }

@@ -74,8 +74,13 @@ public:
     // Forgets the login state (tests).
     void resetForTests();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Form_Login();
+    // The splash picture, drawn at the first show.
+    void drawSplash();
     // Where the working screens start, at the first successful login.
     void startWorkingScreens();
     void Enter_Hibernation();

@@ -9,6 +9,7 @@
 #include "db/dbModule.h"
 #include "station/employee.h"
 #include "station/forms/formsUserInterface.h"
+#include "station/forms/pictures.h"
 #include "station/installSettings.h"
 #include "station/isoModule.h"
 #include "station/programExit.h"
@@ -150,6 +151,17 @@ TEST_F(StationTest, LoginScreenCoversTheScreenWithTheButtonsOnThePicturesTopLine
     EXPECT_EQ(login().cmd_Exit->pos(), QPoint(twips::toPixelsX(2280), buttonTop));
     EXPECT_EQ(login().cmd_Login->font().family(), "Eurostile");
     EXPECT_EQ(login().cmd_Login->font().pointSize(), 16);
+}
+
+TEST_F(StationTest, LoginScreenShowsTheSplashPictureDrawnAtItsDesignSize)
+{
+    // The picture is drawn when the login screen is first shown, not when the
+    // form is made for the chooser: it must still be the whole splash.
+    startAtWaterStation();
+    const QImage shown = login().img_Login_->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(1280, 870));
+    EXPECT_EQ(shown, pictures::render(":/images/station/splash.svg", QSize(1280, 870)).toImage());
+    EXPECT_NE(shown.pixelColor(640, 435).alpha(), 0);
 }
 
 TEST(LoginButtonsTest, StayOnTheScreenWhenTheScreenIsLowerThanThePicture)
