@@ -18,8 +18,8 @@
 
 namespace {
 
-// The driver list of this program: the SQLite ODBC driver, pooled, with an
-// idle connection kept for one second.
+// The driver list of this program: the SQLite ODBC driver, pooled with an
+// idle connection kept for one second, and the same driver without pooling.
 class PooledDriverList : public ::testing::Environment {
 public:
     void SetUp() override
@@ -28,7 +28,8 @@ public:
         QFile list(dir_.filePath("odbcinst.ini"));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write("[ODBC]\nPooling=Yes\n\n"
-                   "[SQLite3 Pooled]\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\nCPTimeout=1\n");
+                   "[SQLite3 Pooled]\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\nCPTimeout=1\n\n"
+                   "[SQLite3 Unpooled]\nDriver=libsqlite3odbc.so\nSetup=libsqlite3odbc.so\n");
         list.close();
         qputenv("ODBCSYSINI", QFile::encodeName(dir_.path()));
         // The driver manager hands the driver text in the locale's character
@@ -96,9 +97,14 @@ const TextCase textCases[] = {
          statement();
          ASSERT_TRUE(held->execute("select 1").ok);
      }},
+    {"WithoutPooling",
+     [](const QString& database, const QString&, const std::function<void()>& statement) {
+         dbModule::Connection_String = QStringLiteral("Driver=SQLite3 Unpooled;Database=%1;").arg(database);
+         statement();
+     }},
 };
 
-class PooledText : public ::testing::TestWithParam<TextCase> {
+class NonAsciiText : public ::testing::TestWithParam<TextCase> {
 protected:
     void SetUp() override
     {
@@ -123,7 +129,7 @@ protected:
     QString connectionString;
 };
 
-TEST_P(PooledText, NonAsciiTextIsStoredAndReadBackUnchanged)
+TEST_P(NonAsciiText, IsStoredAndReadBackUnchanged)
 {
     const TextCase& c = GetParam();
 
@@ -146,7 +152,7 @@ TEST_P(PooledText, NonAsciiTextIsStoredAndReadBackUnchanged)
     EXPECT_TRUE(screen.alerts.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Odbc, PooledText, ::testing::ValuesIn(textCases),
+INSTANTIATE_TEST_SUITE_P(Odbc, NonAsciiText, ::testing::ValuesIn(textCases),
                          [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
