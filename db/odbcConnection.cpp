@@ -38,8 +38,10 @@ SQLHENV environment()
 // allocated handle still costs its own set-up (its character conversions
 // among it, and unixODBC 2.3.11 loses the conversions of every new handle
 // that is handed a pooled connection: about 64 KB a statement).  A handle
-// that has been disconnected is as good as a new one, so it is kept and
-// connected again.
+// that has been disconnected serves a pooled connection as well as a new
+// one, so it is kept and connected again; it has no conversions of its own
+// any more, which matters only when its connect opens a new connection
+// (OdbcConnection::open sees to that).
 class IdleHandles {
 public:
     // A kept handle when there is one, else a new one (`isNew`).
