@@ -1,6 +1,8 @@
 // The ODBC driver manager behind db::Connection.
 #include "db/dbConnection.h"
+#include <QByteArray>
 #include <QDateTime>
+#include <langinfo.h>
 #include <mutex>
 #include <vector>
 #include <sql.h>
@@ -36,20 +38,30 @@ SQLHENV environment()
 // allocated handle still costs its own set-up (its character conversions
 // among it, and unixODBC 2.3.11 loses the conversions of every new handle
 // that is handed a pooled connection: about 64 KB a statement).  A handle
-// that has been disconnected is as good as a new one, so it is kept and
-// connected again.
+// that has been disconnected serves a pooled connection as well as a new
+// one, so it is kept and connected again; it has no conversions of its own
+// any more, which matters only when its connect opens a new connection
+// (OdbcConnection::open sees to that).
 class IdleHandles {
 public:
-    SQLHDBC take()
+    // A kept handle when there is one, else a new one (`isNew`).
+    SQLHDBC take(bool& isNew)
     {
         {
             std::lock_guard lock(mutex_);
             if (!handles_.empty()) {
                 SQLHDBC h = handles_.back();
                 handles_.pop_back();
+                isNew = false;
                 return h;
             }
         }
+        isNew = true;
+        return allocate();
+    }
+
+    static SQLHDBC allocate()
+    {
         SQLHDBC h = SQL_NULL_HDBC;
         SQLAllocHandle(SQL_HANDLE_DBC, environment(), &h);
         return h;
@@ -185,20 +197,35 @@ public:
     void open(const QString& connectionString) override
     {
         close();
-        dbc_ = idleHandles().take();
-        SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout_)), 0);
-        SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT,
-                          reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout_)), 0);
         std::u16string text = toSqlWChar(connectionString);
-        SQLWCHAR out[1024];
-        SQLSMALLINT outLength = 0;
-        const SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr,
-                                               reinterpret_cast<SQLWCHAR*>(text.data()),
-                                               SQLSMALLINT(text.size()), out,
-                                               SQLSMALLINT(std::size(out)), &outLength,
-                                               SQL_DRIVER_NOPROMPT);
-        if (!SQL_SUCCEEDED(rc)) {
+        bool isNew = false;
+        dbc_ = idleHandles().take(isNew);
+        bool connected = connect(text);
+        // A connection without its text conversions (see conversionsLost) is
+        // opened again.  A new handle's conversions went to the pool with its
+        // new connection, which has them when it is handed back.  Any other
+        // such connection is held open while a new handle connects, so that
+        // the pool cannot hand it out again: it stays without conversions
+        // until it has been idle longer than CPTimeout.
+        std::vector<SQLHDBC> held;
+        for (int attempt = 0; connected && attempt < MaxReopenings && conversionsLost(dbc_); ++attempt) {
+            if (isNew) {
+                SQLDisconnect(dbc_);
+                isNew = false;
+            } else {
+                held.push_back(dbc_);
+                dbc_ = IdleHandles::allocate();
+                isNew = true;
+            }
+            connected = connect(text);
+        }
+        for (SQLHDBC h : held) {
+            if (SQL_SUCCEEDED(SQLDisconnect(h)))
+                idleHandles().giveBack(h);
+            else
+                SQLFreeHandle(SQL_HANDLE_DBC, h);
+        }
+        if (!connected) {
             QStringList parts;
             for (const auto& error : diagnostics(SQL_HANDLE_DBC, dbc_))
                 parts << error.description;
@@ -251,6 +278,50 @@ public:
     }
 
 private:
+    // The time-outs are handed over again on every connect: a connection
+    // from the pool does not carry what was set on the handle before.
+    bool connect(std::u16string& connectionString)
+    {
+        SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout_)), 0);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_CONNECTION_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(SQLULEN(connectionTimeout_)), 0);
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        return SQL_SUCCEEDED(SQLDriverConnectW(dbc_, nullptr,
+                                               reinterpret_cast<SQLWCHAR*>(connectionString.data()),
+                                               SQLSMALLINT(connectionString.size()), out,
+                                               SQLSMALLINT(std::size(out)), &outLength,
+                                               SQL_DRIVER_NOPROMPT));
+    }
+
+    // With pooling on, unixODBC 2.3.11 moves a newly opened connection's
+    // character conversions from its handle to the pool as it adds the
+    // connection there, and a disconnect leaves the handle without any; a
+    // handle that had been connected before thus gives its next new
+    // connection none at all, in the pool too.  Without them the driver
+    // manager copies text between UTF-16 and a driver's narrow text byte by
+    // byte, and "ü" reaches a UTF-8 database as the byte FC.  A "€" handed
+    // through without a statement tells: converted, it comes back
+    // unchanged; copied byte by byte, as U+00AC.  (A driver taking UTF-16
+    // itself is never converted for, and one without SQLNativeSql cannot
+    // tell: both are let be.  Only narrow text in UTF-8 can carry the "€".)
+    static bool conversionsLost(SQLHDBC dbc)
+    {
+        static const bool narrowTextIsUtf8 = QByteArray(nl_langinfo(CODESET)) == "UTF-8";
+        if (!narrowTextIsUtf8)
+            return false;
+        SQLWCHAR probe[] = {0x20AC, 0};
+        SQLWCHAR answer[16] = {};
+        SQLINTEGER length = 0;   // unixODBC says the driver's length in bytes here, so it is not read
+        const SQLRETURN rc = SQLNativeSqlW(dbc, probe, 1, answer, SQLINTEGER(std::size(answer)), &length);
+        return SQL_SUCCEEDED(rc) && answer[0] == 0x00AC;
+    }
+
+    // Connections opened again at most for one open: beyond, the text is
+    // left as the driver manager converts it.
+    static constexpr int MaxReopenings = 4;
+
     // Reads the answer to its end: a procedure may list an error after its
     // first select, and only the last result tells it.  The rows of the
     // first result with columns are kept; the rows of any later set are
