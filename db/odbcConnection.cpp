@@ -208,7 +208,8 @@ public:
         // the pool cannot hand it out again: it stays without conversions
         // until it has been idle longer than CPTimeout.
         std::vector<SQLHDBC> held;
-        for (int attempt = 0; connected && attempt < MaxReopenings && conversionsLost(dbc_); ++attempt) {
+        bool lost = connected && conversionsLost(dbc_);
+        for (int attempt = 0; lost && attempt < MaxReopenings; ++attempt) {
             if (isNew) {
                 SQLDisconnect(dbc_);
                 isNew = false;
@@ -218,6 +219,7 @@ public:
                 isNew = true;
             }
             connected = connect(text);
+            lost = connected && conversionsLost(dbc_);
         }
         for (SQLHDBC h : held) {
             if (SQL_SUCCEEDED(SQLDisconnect(h)))
@@ -233,6 +235,13 @@ public:
             dbc_ = SQL_NULL_HDBC;
             throw ConnectionError(parts.isEmpty() ? QStringLiteral("The data source could not be opened.")
                                                   : parts.join(QLatin1Char('\n')));
+        }
+        if (lost) {
+            // Better no statement than text stored garbled.
+            SQLDisconnect(dbc_);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+            dbc_ = SQL_NULL_HDBC;
+            throw ConnectionError(QStringLiteral("The driver manager gave no connection that converts text."));
         }
         connected_ = true;
     }
@@ -318,8 +327,8 @@ private:
         return SQL_SUCCEEDED(rc) && answer[0] == 0x00AC;
     }
 
-    // Connections opened again at most for one open: beyond, the text is
-    // left as the driver manager converts it.
+    // Connections opened again at most for one open: beyond, the open
+    // fails rather than store text garbled.
     static constexpr int MaxReopenings = 4;
 
     // Reads the answer to its end: a procedure may list an error after its
