@@ -22,6 +22,20 @@ const char* const RackContentsSql =
     "WHERE r.rack_desc = ?1 AND (r.is_test = 0 OR ?3 = 1) "
     "ORDER BY s.position";
 
+const char* const OutstandingRacksSql =
+    "SELECT r.rack_desc AS RACK_DESC, r.rack_id AS RACK_ID, count(DISTINCT s.lab_id) AS OUTSTANDING "
+    "FROM rack r JOIN sample s ON s.rack_id = r.rack_id JOIN lab_tracking t ON t.lab_id = s.lab_id "
+    "WHERE r.lab_code = ?1 AND t.status = 'READY' AND (?2 IS NULL OR t.test_group = ?2) "
+    "  AND (?3 IS NULL OR s.priority = ?3) AND (r.is_test = 0 OR ?4 = 1) "
+    "GROUP BY r.rack_id "
+    "ORDER BY (SELECT coalesce(min(e.received_datetime), '9999') FROM sample e WHERE e.rack_id = r.rack_id), "
+    "  r.rack_desc, r.rack_id";
+
+const char* const RackHolderSql = "SELECT rack_desc, curr_user, curr_station FROM rack WHERE rack_id = ?1";
+
+const char* const RackTakeSql =
+    "UPDATE rack SET curr_user = ?1, curr_station = ?2, acquired_at = ?3, rack_status = 'IN USE' WHERE rack_id = ?4";
+
 
 namespace {
 
@@ -421,7 +435,7 @@ ProcedureResult rackAcquisition(Db& db, const Args& a)
     const QString action = a.text("action");
     const QStringList columns = {QStringLiteral("ERROR"), QStringLiteral("CURR_USER"), QStringLiteral("CURR_STATION"),
                                  QStringLiteral("MESSAGE")};
-    const Rows rack = db.query(QStringLiteral("SELECT rack_desc, curr_user, curr_station FROM rack WHERE rack_id = ?1"), {rackId});
+    const Rows rack = db.query(QString::fromLatin1(RackHolderSql), {rackId});
     if (rack.rows.isEmpty())
         return oneRow(columns, {-1, QVariant(), QVariant(), QStringLiteral("Rack %1 not found").arg(rackId)});
     const QString name = rack.rows[0][0].toString();
@@ -437,8 +451,7 @@ ProcedureResult rackAcquisition(Db& db, const Args& a)
     if (Args::sameText(action, QStringLiteral("GET"))) {
         if (!free && !sameHolder)
             return inUse();
-        db.execute(QStringLiteral("UPDATE rack SET curr_user = ?1, curr_station = ?2, acquired_at = ?3, rack_status = 'IN USE' "
-                                  "WHERE rack_id = ?4"),
+        db.execute(QString::fromLatin1(RackTakeSql),
                    {empNum, station, nowText(), rackId});
         return oneRow(columns, {0, empNum, station,
                                 QStringLiteral("Rack %1 acquired by %2 (%3)").arg(name).arg(empNum).arg(station)});
@@ -485,14 +498,7 @@ ProcedureResult outstandingRacks(Db& db, const Args& a)
 {
     // Stable order: the rack's earliest received sample (whatever its state),
     // then its name.
-    return rowsOf(db.query(QStringLiteral(
-        "SELECT r.rack_desc AS RACK_DESC, r.rack_id AS RACK_ID, count(DISTINCT s.lab_id) AS OUTSTANDING "
-        "FROM rack r JOIN sample s ON s.rack_id = r.rack_id JOIN lab_tracking t ON t.lab_id = s.lab_id "
-        "WHERE r.lab_code = ?1 AND t.status = 'READY' AND (?2 IS NULL OR t.test_group = ?2) "
-        "  AND (?3 IS NULL OR s.priority = ?3) AND (r.is_test = 0 OR ?4 = 1) "
-        "GROUP BY r.rack_id "
-        "ORDER BY (SELECT coalesce(min(e.received_datetime), '9999') FROM sample e WHERE e.rack_id = r.rack_id), "
-        "  r.rack_desc, r.rack_id"),
+    return rowsOf(db.query(QString::fromLatin1(OutstandingRacksSql),
         {a.text("lab_code").trimmed(), stationGroup(a), a.textOrNull("priority"), a.yes("test") ? 1 : 0}));
 }
 
