@@ -69,18 +69,25 @@ const char* const readColumns[] = {"POSITION", "DESIRED_WEIGHT", "STATUS", "PRIO
                                    "LAB_CODE", "COMPONENT_CODE", "COMPONENT_CATEGORY", "DOPICTURE", "PICTURE_REQUIRED",
                                    "RECEIVED_DATETIME"};
 
+// Each benchmark's work of one iteration is a function of its own (named
+// ...Body), so that callgrind can count it alone:
+//   valgrind --tool=callgrind --toggle-collect='*loadBody*' build/bench/bench_labdb --benchmark_filter=...
+[[gnu::noinline]] void loadBody(benchmark::State& state)
+{
+    Recordset rs = dbModule::Get_Recordset(loadText, true);
+    int rows = 0;
+    for (; !rs.eof(); rs.moveNext(), ++rows)
+        for (const char* c : readColumns)
+            benchmark::DoNotOptimize(rs.field(c));
+    if (rows != 20)
+        state.SkipWithError("rack load did not give 20 rows");
+}
+
 void BM_RackLoad_DbModule(benchmark::State& state)
 {
     lab();
-    for (auto _ : state) {
-        Recordset rs = dbModule::Get_Recordset(loadText, true);
-        int rows = 0;
-        for (; !rs.eof(); rs.moveNext(), ++rows)
-            for (const char* c : readColumns)
-                benchmark::DoNotOptimize(rs.field(c));
-        if (rows != 20)
-            state.SkipWithError("rack load did not give 20 rows");
-    }
+    for (auto _ : state)
+        loadBody(state);
 }
 
 // What the rack chooser, the rack model and the taking of the rack read.
@@ -119,17 +126,21 @@ void readAcquisition(benchmark::State& state, Recordset& rs)
 
 // A rack chosen at the visual station: the rack list, the rack's contents and
 // the taking of the rack (the same technician takes it again each time).
+[[gnu::noinline]] void cycleBody(benchmark::State& state)
+{
+    Recordset list = dbModule::Get_Recordset(listText, true);
+    readRackList(state, list);
+    Recordset rack = dbModule::Get_Recordset(loadText, true);
+    readRackContents(state, rack);
+    Recordset taken = dbModule::Get_Recordset(acquireText, true);
+    readAcquisition(state, taken);
+}
+
 void BM_RackCycle_DbModule(benchmark::State& state)
 {
     lab();
-    for (auto _ : state) {
-        Recordset list = dbModule::Get_Recordset(listText, true);
-        readRackList(state, list);
-        Recordset rack = dbModule::Get_Recordset(loadText, true);
-        readRackContents(state, rack);
-        Recordset taken = dbModule::Get_Recordset(acquireText, true);
-        readAcquisition(state, taken);
-    }
+    for (auto _ : state)
+        cycleBody(state);
 }
 
 void BM_RackSave_DbModule(benchmark::State& state)
@@ -194,36 +205,38 @@ void bindRackLoad(sqlite3_stmt* s)
     sqlite3_bind_int(s, 3, 0);
 }
 
+[[gnu::noinline]] void loadBodySqlite(benchmark::State& state, sqlite3_stmt* s)
+{
+    bindRackLoad(s);
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < 13; ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+        }
+    }
+    if (rows != 20)
+        state.SkipWithError("rack load did not give 20 rows");
+}
+
 void BM_RackLoad_Sqlite(benchmark::State& state)
 {
     Direct d;
     sqlite3_stmt* s = d.prepare(loadSql);
-    for (auto _ : state) {
-        bindRackLoad(s);
-        int rows = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < 13; ++c) {
-                if (sqlite3_column_type(s, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-            }
-        }
-        if (rows != 20)
-            state.SkipWithError("rack load did not give 20 rows");
-    }
+    for (auto _ : state)
+        loadBodySqlite(state, s);
     sqlite3_finalize(s);
 }
 
 // The same, with every value of the 20 rows turned into the QVariant a Qt
 // caller reads (what the recordset holds), to tell the cost of that form from
 // the cost of the embedded database itself.
-void BM_RackLoad_SqliteToVariants(benchmark::State& state)
+[[gnu::noinline]] void loadBodySqliteToVariants(benchmark::State& state, sqlite3_stmt* s)
 {
-    Direct d;
-    sqlite3_stmt* s = d.prepare(loadSql);
-    for (auto _ : state) {
+    {
         bindRackLoad(s);
         const int n = sqlite3_column_count(s);
         QList<QList<QVariant>> rows;
@@ -249,6 +262,14 @@ void BM_RackLoad_SqliteToVariants(benchmark::State& state)
         if (rows.size() != 20)
             state.SkipWithError("rack load did not give 20 rows");
     }
+}
+
+void BM_RackLoad_SqliteToVariants(benchmark::State& state)
+{
+    Direct d;
+    sqlite3_stmt* s = d.prepare(loadSql);
+    for (auto _ : state)
+        loadBodySqliteToVariants(state, s);
     sqlite3_finalize(s);
 }
 
@@ -309,17 +330,14 @@ QByteArray stamp()
 // runs in one transaction: the holder read, the rack taken, the answer row
 // (error 0, holder, station and the message) made.  range(0) 1: every value as
 // QVariant.
-void BM_RackCycle_Sqlite(benchmark::State& state)
+struct CycleStatements {
+    sqlite3_stmt *list, *load, *begin, *commit, *holder, *take;
+};
+
+[[gnu::noinline]] void cycleBodySqlite(benchmark::State& state, const CycleStatements& st, bool asVariants)
 {
-    Direct d;
-    sqlite3_stmt* list = d.prepare(labdb::detail::OutstandingRacksSql);
-    sqlite3_stmt* load = d.prepare(loadSql);
-    sqlite3_stmt* begin = d.prepare("BEGIN IMMEDIATE");
-    sqlite3_stmt* commit = d.prepare("COMMIT");
-    sqlite3_stmt* holder = d.prepare(labdb::detail::RackHolderSql);
-    sqlite3_stmt* take = d.prepare(labdb::detail::RackTakeSql);
-    const bool asVariants = state.range(0) == 1;
-    for (auto _ : state) {
+    auto [list, load, begin, commit, holder, take] = st;
+    {
         sqlite3_bind_text(list, 1, "LAB1", -1, SQLITE_STATIC);
         sqlite3_bind_text(list, 2, "VISUAL", -1, SQLITE_STATIC);
         sqlite3_bind_null(list, 3);
@@ -353,7 +371,16 @@ void BM_RackCycle_Sqlite(benchmark::State& state)
             benchmark::DoNotOptimize(message);
         }
     }
-    for (sqlite3_stmt* s : {list, load, begin, commit, holder, take})
+}
+
+void BM_RackCycle_Sqlite(benchmark::State& state)
+{
+    Direct d;
+    const CycleStatements st{d.prepare(labdb::detail::OutstandingRacksSql), d.prepare(loadSql), d.prepare("BEGIN IMMEDIATE"),
+                             d.prepare("COMMIT"), d.prepare(labdb::detail::RackHolderSql), d.prepare(labdb::detail::RackTakeSql)};
+    for (auto _ : state)
+        cycleBodySqlite(state, st, state.range(0) == 1);
+    for (sqlite3_stmt* s : {st.list, st.load, st.begin, st.commit, st.holder, st.take})
         sqlite3_finalize(s);
 }
 
@@ -458,6 +485,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The laboratory is built, and each statement sent once (the handle opened,
+    // its statements prepared), before any benchmark, so that a profile of one
+    // holds none of it.
+    lab();
+    for (const char* text : {listText, loadText, acquireText})
+        dbModule::Get_Recordset(text, true);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }
