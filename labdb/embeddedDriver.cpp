@@ -88,11 +88,11 @@ private:
             detail::ProcedureResult answer = detail::runProcedure(*db_, statement.call);
             if (!answer.hasRows)
                 return {true, Recordset()};
-            return {true, Recordset(answer.rows.columns, answer.rows.rows)};
+            return {true, std::move(answer.rows).toRecordset()};
         }
         if (statement.sql.returnsRows) {
             detail::Rows rows = db_->queryProgram(statement.sql.sql, statement.sql.values);
-            return {true, Recordset(rows.columns, rows.rows)};
+            return {true, std::move(rows).toRecordset()};
         }
         db_->executeProgram(statement.sql.sql, statement.sql.values);
         return {true, Recordset()};
