@@ -1,4 +1,5 @@
 #include "db/recordset.h"
+#include <array>
 #include <cstring>
 
 Recordset::Columns::Columns(QStringList names) : names_(std::move(names))
@@ -51,12 +52,22 @@ int Recordset::Columns::indexOf(const char* name) const
     return -1;
 }
 
+bool Recordset::Columns::isNamed(int i, const char* name) const
+{
+    const auto [offset, length] = spans_[size_t(i)];
+    return length >= 0 && std::strncmp(ascii_.constData() + offset, name, size_t(length)) == 0 && name[length] == '\0';
+}
+
 struct Recordset::Data {
     std::shared_ptr<const Columns> columns;
     QList<QVariant> values;   // row after row
     int width = 0;
     int rows = 0;
     int current = 0;
+    // A caller reads the same few names written in the code on every row:
+    // the column each address was found at last, checked against the name's
+    // bytes before it is used.
+    std::array<std::pair<const char*, int>, 32> known{};
 };
 
 Recordset::Recordset() = default;
@@ -118,7 +129,12 @@ QVariant Recordset::field(const QString& name) const
 QVariant Recordset::field(const char* name) const
 {
     requireOpen(isOpen());
+    auto& known = d->known[(reinterpret_cast<quintptr>(name) >> 3) % d->known.size()];
+    if (known.first == name && d->columns->isNamed(known.second, name))
+        return valueAt(known.second, QString());
     const int i = d->columns->indexOf(name);
+    if (i >= 0 && d->columns->isNamed(i, name))
+        known = {name, i};
     return valueAt(i, i < 0 ? QString::fromUtf8(name) : QString());
 }
 

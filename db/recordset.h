@@ -35,6 +35,8 @@ public:
         // ignoring case as ADO does; -1 when there is none.
         int indexOf(const QString& name) const;
         int indexOf(const char* name) const;
+        // Whether column i is named exactly these bytes.
+        bool isNamed(int i, const char* name) const;
     private:
         QStringList names_;
         QHash<QString, int> exact_;

@@ -424,7 +424,9 @@ ProcedureResult importParticleCount(Db& db, const Args& a)
 
 ProcedureResult rackContents(Db& db, const Args& a)
 {
-    return rowsOf(db.query(QString::fromLatin1(RackContentsSql),
+    // Made once: a new copy would be converted and hashed on every load.
+    static const QString sql = QString::fromLatin1(RackContentsSql);
+    return rowsOf(db.query(sql,
         {a.text("rack_desc"), a.text("test_group"), a.yes("test") ? 1 : 0}));
 }
 
@@ -436,7 +438,9 @@ ProcedureResult rackAcquisition(Db& db, const Args& a)
     const QString action = a.text("action");
     const QStringList columns = {QStringLiteral("ERROR"), QStringLiteral("CURR_USER"), QStringLiteral("CURR_STATION"),
                                  QStringLiteral("MESSAGE")};
-    const Rows rack = db.query(QString::fromLatin1(RackHolderSql), {rackId});
+    static const QString holderSql = QString::fromLatin1(RackHolderSql);
+    static const QString takeSql = QString::fromLatin1(RackTakeSql);
+    const Rows rack = db.query(holderSql, {rackId});
     if (rack.isEmpty())
         return oneRow(columns, {-1, QVariant(), QVariant(), QStringLiteral("Rack %1 not found").arg(rackId)});
     const QString name = rack.at(0, 0).toString();
@@ -452,7 +456,7 @@ ProcedureResult rackAcquisition(Db& db, const Args& a)
     if (Args::sameText(action, QStringLiteral("GET"))) {
         if (!free && !sameHolder)
             return inUse();
-        db.execute(QString::fromLatin1(RackTakeSql),
+        db.execute(takeSql,
                    {empNum, station, nowText(), rackId});
         return oneRow(columns, {0, empNum, station,
                                 QStringLiteral("Rack %1 acquired by %2 (%3)").arg(name).arg(empNum).arg(station)});
@@ -499,7 +503,8 @@ ProcedureResult outstandingRacks(Db& db, const Args& a)
 {
     // Stable order: the rack's earliest received sample (whatever its state),
     // then its name.
-    return rowsOf(db.query(QString::fromLatin1(OutstandingRacksSql),
+    static const QString sql = QString::fromLatin1(OutstandingRacksSql);
+    return rowsOf(db.query(sql,
         {a.text("lab_code").trimmed(), stationGroup(a), a.textOrNull("priority"), a.yes("test") ? 1 : 0}));
 }
 

@@ -364,6 +364,14 @@ Rows Db::query(const QString& sql, const QVariantList& values)
     return readRows(prepare(sql), values);
 }
 
+// An integer as int, or as qlonglong beyond 32 bits.
+QVariant integerValue(qint64 v)
+{
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        return QVariant(int(v));
+    return QVariant(qlonglong(v));
+}
+
 void Rows::append(const QList<QVariant>& row)
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -413,12 +421,19 @@ Rows Db::readRows(sqlite3_stmt* stmt, const QVariantList& values)
     // its own: the same value for the reader, one allocation fewer.
     std::vector<std::string> above(static_cast<size_t>(n));
     std::vector<qsizetype> aboveAt(size_t(n), -1);
+    rows.values.reserve(qsizetype(n) * shape.rowsBefore);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
             const size_t c = size_t(i);
-            if (sqlite3_column_type(stmt, i) != SQLITE_TEXT) {
-                rows.values.append(columnValue(stmt, i, false));
+            const int type = sqlite3_column_type(stmt, i);
+            if (type != SQLITE_TEXT) {
+                if (type == SQLITE_NULL)
+                    rows.values.emplace_back();
+                else if (type == SQLITE_INTEGER)
+                    rows.values.append(integerValue(sqlite3_column_int64(stmt, i)));
+                else
+                    rows.values.append(columnValue(stmt, i, false));
                 aboveAt[c] = -1;
                 continue;
             }
@@ -437,6 +452,7 @@ Rows Db::readRows(sqlite3_stmt* stmt, const QVariantList& values)
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE)
         throw SqlError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    shape.rowsBefore = int(std::min<qsizetype>(rows.count(), 1000));
     return rows;
 }
 
@@ -615,12 +631,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, bool isDateTime)
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL:
         return QVariant();
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
-        if (v >= INT32_MIN && v <= INT32_MAX)
-            return QVariant(int(v));
-        return QVariant(qlonglong(v));
-    }
+    case SQLITE_INTEGER:
+        return integerValue(sqlite3_column_int64(stmt, column));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_BLOB:
@@ -663,7 +675,17 @@ QString poolKey(const QString& file)
 {
     if (file.startsWith(QLatin1String("file:")) || file == QLatin1String(":memory:"))
         return file;
-    return QFileInfo(file).absoluteFilePath();
+    // An absolute path names the same file wherever the program runs from:
+    // its key is made once (every statement opens a connection).
+    if (!file.startsWith(QLatin1Char('/')))
+        return QFileInfo(file).absoluteFilePath();
+    thread_local QHash<QString, QString> known;
+    const auto it = known.constFind(file);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() >= 64)
+        known.clear();
+    return *known.insert(file, QFileInfo(file).absoluteFilePath());
 }
 
 std::shared_ptr<Db> acquire(const QString& file)

@@ -80,6 +80,7 @@ private:
         std::shared_ptr<const Recordset::Columns> columns;
         std::vector<bool> dates;   // declared DATETIME
         int reprepared = 0;
+        mutable int rowsBefore = 0;   // rows the last run gave: room kept for as many
     };
     sqlite3_stmt* prepare(const QString& sql);
     sqlite3_stmt* prepareProgram(const QString& sql);
@@ -101,6 +102,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 // QDateTime.
 QVariant columnValue(sqlite3_stmt* stmt, int column);
 QVariant columnValue(sqlite3_stmt* stmt, int column, bool isDateTime);
+QVariant integerValue(qint64 value);
 // The same for a text column's UTF-8 bytes.
 QVariant textValue(const char* text, int size, bool isDateTime);
 
