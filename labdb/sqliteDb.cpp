@@ -411,6 +411,9 @@ const Db::Shape& Db::shapeOf(sqlite3_stmt* stmt)
 Rows Db::readRows(sqlite3_stmt* stmt, const QVariantList& values)
 {
     bindAll(stmt, values);
+    // The columns are read after the first step: SQLite prepares the
+    // statement anew there when the schema changed under it.
+    int rc = sqlite3_step(stmt);
     const Shape& shape = shapeOf(stmt);
     Rows rows;
     rows.shape = shape.columns;
@@ -422,8 +425,7 @@ Rows Db::readRows(sqlite3_stmt* stmt, const QVariantList& values)
     std::vector<std::string> above(static_cast<size_t>(n));
     std::vector<qsizetype> aboveAt(size_t(n), -1);
     rows.values.reserve(qsizetype(n) * shape.rowsBefore);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         for (int i = 0; i < n; ++i) {
             const size_t c = size_t(i);
             const int type = sqlite3_column_type(stmt, i);
