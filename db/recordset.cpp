@@ -67,7 +67,7 @@ struct Recordset::Data {
     // A caller reads the same few names written in the code on every row:
     // the column each address was found at last, checked against the name's
     // bytes before it is used.
-    std::array<std::pair<const char*, int>, 32> known{};
+    std::array<std::pair<const char*, int>, 64> known{};
 };
 
 Recordset::Recordset() = default;
@@ -129,7 +129,8 @@ QVariant Recordset::field(const QString& name) const
 QVariant Recordset::field(const char* name) const
 {
     requireOpen(isOpen());
-    auto& known = d->known[(reinterpret_cast<quintptr>(name) >> 3) % d->known.size()];
+    const quintptr address = reinterpret_cast<quintptr>(name);
+    auto& known = d->known[((address >> 3) ^ (address >> 9)) % d->known.size()];
     if (known.first == name && d->columns->isNamed(known.second, name))
         return valueAt(known.second, QString());
     const int i = d->columns->indexOf(name);

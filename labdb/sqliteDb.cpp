@@ -600,12 +600,14 @@ namespace {
 // a local QDateTime asks the C library for the zone rules each time, which
 // costs more than the whole query; the same texts come back on every load of
 // a rack, so the answers are kept.
-QDateTime localDateTime(const QString& text)
+QDateTime localDateTime(const char* bytes, int size)
 {
-    thread_local QHash<QString, QDateTime> known;
-    const auto it = known.constFind(text);
+    // Looked up by the stored bytes, without making a QString of them.
+    thread_local QHash<QByteArray, QDateTime> known;
+    const auto it = known.constFind(QByteArray::fromRawData(bytes, size));
     if (it != known.constEnd())
         return *it;
+    const QString text = QString::fromUtf8(bytes, size);
     QDateTime when;
     if (text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') && text[13] == QLatin1Char(':')) {
         const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
@@ -617,7 +619,7 @@ QDateTime localDateTime(const QString& text)
         when = QDateTime::fromString(text, Qt::ISODate);
     if (known.size() > 4096)
         known.clear();
-    known.insert(text, when);
+    known.insert(QByteArray(bytes, size), when);
     return when;
 }
 }  // namespace
@@ -648,13 +650,12 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, bool isDateTime)
 
 QVariant textValue(const char* text, int size, bool isDateTime)
 {
-    const QString value = QString::fromUtf8(text, size);
     if (isDateTime) {
-        const QDateTime when = localDateTime(value);
+        const QDateTime when = localDateTime(text, size);
         if (when.isValid())
             return when;
     }
-    return value;
+    return QString::fromUtf8(text, size);
 }
 
 namespace {
