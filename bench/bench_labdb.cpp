@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -24,6 +25,14 @@ struct Lab {
         connection = labdb::createEmptyDatabase(file);
         labdb::addEmployee(file, {1234, "LAB1", "bench", "Bench", "Tech", false, "Screening", "Technician", {}, false});
         labdb::addRack(file, {77, "RACK-0042", "LAB1", false});
+        // Four more racks waiting, so that the rack list has several rows.
+        for (int r = 1; r <= 4; ++r) {
+            labdb::addRack(file, {77 + r, QString("RACK-%1").arg(42 + r, 4, 10, QChar('0')), "LAB1", false});
+            for (int p = 1; p <= 3; ++p)
+                labdb::addSample(file, {200000 + 10 * r + p, QString("%1").arg(20000 + 10 * r + p, 8, 10, QChar('0')),
+                                        "LAB1", 77 + r, p, "NORMAL", "HYD", "HYDRAULIC", {},
+                                        QDateTime::currentDateTime().addSecs(-3600 * r), {{"VISUAL", 1, "READY", false}}});
+        }
         for (int p = 1; p <= 20; ++p)
             labdb::addSample(file, {123455 + p, QString("%1").arg(12344 + p, 8, 10, QChar('0')), "LAB1", 77, p,
                                     p % 5 == 0 ? "RUSH" : "NORMAL", "HYD", "HYDRAULIC", {},
@@ -41,6 +50,12 @@ Lab& lab()
 
 const char* const loadText = "exec labrack.dbo.outstanding_rackTests @rack_desc = 'RACK-0042', @test_group = 'VISUAL'";
 
+// The rack list and the taking of the rack, as the visual station sends them.
+const char* const listText = "labrack.dbo.outstanding_racks  @lab_code = 'LAB1' , @test_group = 'VISUAL' , @priority = null, "
+                             "@spat = null, @visual = -1 , @test = 'N'";
+const char* const acquireText =
+    "exec labrack.dbo.rack_acquisition_upd @rack_id = 77, @emp_num = 1234, @station = 'VISUAL', @action = 'GET'";
+
 QString saveText(int labId)
 {
     return QString("exec lab.dbo.tgrp_Visual_upd @labid = %1, @saveaction = 'UPDATE', @testgroup = 'VISUAL', @empnum = 1234, "
@@ -54,18 +69,78 @@ const char* const readColumns[] = {"POSITION", "DESIRED_WEIGHT", "STATUS", "PRIO
                                    "LAB_CODE", "COMPONENT_CODE", "COMPONENT_CATEGORY", "DOPICTURE", "PICTURE_REQUIRED",
                                    "RECEIVED_DATETIME"};
 
+// Each benchmark's work of one iteration is a function of its own (named
+// ...Body), so that callgrind can count it alone:
+//   valgrind --tool=callgrind --toggle-collect='*loadBody*' build/bench/bench_labdb --benchmark_filter=...
+[[gnu::noinline]] void loadBody(benchmark::State& state)
+{
+    Recordset rs = dbModule::Get_Recordset(loadText, true);
+    int rows = 0;
+    for (; !rs.eof(); rs.moveNext(), ++rows)
+        for (const char* c : readColumns)
+            benchmark::DoNotOptimize(rs.field(c));
+    if (rows != 20)
+        state.SkipWithError("rack load did not give 20 rows");
+}
+
 void BM_RackLoad_DbModule(benchmark::State& state)
 {
     lab();
-    for (auto _ : state) {
-        Recordset rs = dbModule::Get_Recordset(loadText, true);
-        int rows = 0;
-        for (; !rs.eof(); rs.moveNext(), ++rows)
-            for (const char* c : readColumns)
-                benchmark::DoNotOptimize(rs.field(c));
-        if (rows != 20)
-            state.SkipWithError("rack load did not give 20 rows");
+    for (auto _ : state)
+        loadBody(state);
+}
+
+// What the rack chooser, the rack model and the taking of the rack read.
+void readRackList(benchmark::State& state, Recordset& rs)
+{
+    int rows = 0;
+    for (; !rs.eof(); rs.moveNext(), ++rows) {
+        benchmark::DoNotOptimize(rs.field("RACK_DESC"));
+        benchmark::DoNotOptimize(rs.field("RACK_ID"));
     }
+    if (rows != 5)
+        state.SkipWithError("the rack list did not give 5 racks");
+}
+
+void readRackContents(benchmark::State& state, Recordset& rs)
+{
+    int rows = 0;
+    for (; !rs.eof(); rs.moveNext(), ++rows) {
+        if (rows == 0)
+            for (const char* c : {"RACK_ID", "CURRENT_RACK_STATUS", "CURR_USER", "CURR_STATION"})
+                benchmark::DoNotOptimize(rs.field(c));
+        for (const char* c : readColumns)
+            benchmark::DoNotOptimize(rs.field(c));
+    }
+    if (rows != 20)
+        state.SkipWithError("rack load did not give 20 rows");
+}
+
+void readAcquisition(benchmark::State& state, Recordset& rs)
+{
+    if (rs.eof() || rs.field("ERROR").toInt() != 0)
+        state.SkipWithError("the rack was not taken");
+    for (const char* c : {"CURR_USER", "CURR_STATION", "MESSAGE"})
+        benchmark::DoNotOptimize(rs.field(c));
+}
+
+// A rack chosen at the visual station: the rack list, the rack's contents and
+// the taking of the rack (the same technician takes it again each time).
+[[gnu::noinline]] void cycleBody(benchmark::State& state)
+{
+    Recordset list = dbModule::Get_Recordset(listText, true);
+    readRackList(state, list);
+    Recordset rack = dbModule::Get_Recordset(loadText, true);
+    readRackContents(state, rack);
+    Recordset taken = dbModule::Get_Recordset(acquireText, true);
+    readAcquisition(state, taken);
+}
+
+void BM_RackCycle_DbModule(benchmark::State& state)
+{
+    lab();
+    for (auto _ : state)
+        cycleBody(state);
 }
 
 void BM_RackSave_DbModule(benchmark::State& state)
@@ -130,36 +205,38 @@ void bindRackLoad(sqlite3_stmt* s)
     sqlite3_bind_int(s, 3, 0);
 }
 
+[[gnu::noinline]] void loadBodySqlite(benchmark::State& state, sqlite3_stmt* s)
+{
+    bindRackLoad(s);
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < 13; ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+        }
+    }
+    if (rows != 20)
+        state.SkipWithError("rack load did not give 20 rows");
+}
+
 void BM_RackLoad_Sqlite(benchmark::State& state)
 {
     Direct d;
     sqlite3_stmt* s = d.prepare(loadSql);
-    for (auto _ : state) {
-        bindRackLoad(s);
-        int rows = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < 13; ++c) {
-                if (sqlite3_column_type(s, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-            }
-        }
-        if (rows != 20)
-            state.SkipWithError("rack load did not give 20 rows");
-    }
+    for (auto _ : state)
+        loadBodySqlite(state, s);
     sqlite3_finalize(s);
 }
 
 // The same, with every value of the 20 rows turned into the QVariant a Qt
 // caller reads (what the recordset holds), to tell the cost of that form from
 // the cost of the embedded database itself.
-void BM_RackLoad_SqliteToVariants(benchmark::State& state)
+[[gnu::noinline]] void loadBodySqliteToVariants(benchmark::State& state, sqlite3_stmt* s)
 {
-    Direct d;
-    sqlite3_stmt* s = d.prepare(loadSql);
-    for (auto _ : state) {
+    {
         bindRackLoad(s);
         const int n = sqlite3_column_count(s);
         QList<QList<QVariant>> rows;
@@ -185,7 +262,126 @@ void BM_RackLoad_SqliteToVariants(benchmark::State& state)
         if (rows.size() != 20)
             state.SkipWithError("rack load did not give 20 rows");
     }
+}
+
+void BM_RackLoad_SqliteToVariants(benchmark::State& state)
+{
+    Direct d;
+    sqlite3_stmt* s = d.prepare(loadSql);
+    for (auto _ : state)
+        loadBodySqliteToVariants(state, s);
     sqlite3_finalize(s);
+}
+
+// A caller of SQLite directly either reads the columns where SQLite keeps
+// them (text as UTF-8 bytes) or turns every value into the QVariant a Qt
+// caller keeps, as the recordset does.
+template <bool AsVariants>
+int handRows(sqlite3_stmt* s, int readCount)
+{
+    const int n = sqlite3_column_count(s);
+    int rows = 0;
+    QList<QList<QVariant>> kept;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++rows;
+        if constexpr (AsVariants) {
+            QList<QVariant> row;
+            row.reserve(n);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_NULL:
+                    row << QVariant();
+                    break;
+                case SQLITE_INTEGER:
+                    row << QVariant(qlonglong(sqlite3_column_int64(s, c)));
+                    break;
+                default:
+                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                                      sqlite3_column_bytes(s, c)));
+                }
+            }
+            kept << row;
+        } else {
+            for (int c = 0; c < std::min(n, readCount); ++c) {
+                if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+            }
+        }
+    }
+    benchmark::DoNotOptimize(kept);
+    sqlite3_reset(s);
+    return rows;
+}
+
+// "yyyy-MM-dd HH:mm:ss" of the local time, as the stand-in stamps a taking.
+QByteArray stamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return QByteArray(text, qsizetype(n));
+}
+
+// The same three statements' SQL, with the steps of the taking the stand-in
+// runs in one transaction: the holder read, the rack taken, the answer row
+// (error 0, holder, station and the message) made.  range(0) 1: every value as
+// QVariant.
+struct CycleStatements {
+    sqlite3_stmt *list, *load, *begin, *commit, *holder, *take;
+};
+
+[[gnu::noinline]] void cycleBodySqlite(benchmark::State& state, const CycleStatements& st, bool asVariants)
+{
+    auto [list, load, begin, commit, holder, take] = st;
+    {
+        sqlite3_bind_text(list, 1, "LAB1", -1, SQLITE_STATIC);
+        sqlite3_bind_text(list, 2, "VISUAL", -1, SQLITE_STATIC);
+        sqlite3_bind_null(list, 3);
+        sqlite3_bind_int(list, 4, 0);
+        if ((asVariants ? handRows<true>(list, 2) : handRows<false>(list, 2)) != 5)
+            state.SkipWithError("the rack list did not give 5 racks");
+        bindRackLoad(load);
+        if ((asVariants ? handRows<true>(load, 18) : handRows<false>(load, 18)) != 20)
+            state.SkipWithError("rack load did not give 20 rows");
+
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_int(holder, 1, 77);
+        if ((asVariants ? handRows<true>(holder, 3) : handRows<false>(holder, 3)) != 1)
+            state.SkipWithError("no rack 77");
+        const QByteArray now = stamp();
+        sqlite3_bind_int(take, 1, 1234);
+        sqlite3_bind_text(take, 2, "VISUAL", -1, SQLITE_STATIC);
+        sqlite3_bind_text(take, 3, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(take, 4, 77);
+        if (sqlite3_step(take) != SQLITE_DONE)
+            state.SkipWithError("the rack was not taken");
+        sqlite3_reset(take);
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+        const QString message = QStringLiteral("Rack %1 acquired by %2 (%3)").arg(QStringLiteral("RACK-0042")).arg(1234).arg(QStringLiteral("VISUAL"));
+        if (asVariants) {
+            QList<QVariant> answer{0, 1234, QStringLiteral("VISUAL"), message};
+            benchmark::DoNotOptimize(answer);
+        } else {
+            benchmark::DoNotOptimize(message);
+        }
+    }
+}
+
+void BM_RackCycle_Sqlite(benchmark::State& state)
+{
+    Direct d;
+    const CycleStatements st{d.prepare(labdb::detail::OutstandingRacksSql), d.prepare(loadSql), d.prepare("BEGIN IMMEDIATE"),
+                             d.prepare("COMMIT"), d.prepare(labdb::detail::RackHolderSql), d.prepare(labdb::detail::RackTakeSql)};
+    for (auto _ : state)
+        cycleBodySqlite(state, st, state.range(0) == 1);
+    for (sqlite3_stmt* s : {st.list, st.load, st.begin, st.commit, st.holder, st.take})
+        sqlite3_finalize(s);
 }
 
 void BM_RackSave_Sqlite(benchmark::State& state)
@@ -280,6 +476,8 @@ void BM_RackSave_Sqlite(benchmark::State& state)
 BENCHMARK(BM_RackLoad_DbModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RackLoad_Sqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RackLoad_SqliteToVariants)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RackCycle_DbModule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RackCycle_Sqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RackSave_DbModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RackSave_Sqlite)->Unit(benchmark::kMicrosecond);
 
@@ -287,6 +485,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The laboratory is built, and each statement sent once (the handle opened,
+    // its statements prepared), before any benchmark, so that a profile of one
+    // holds none of it.
+    lab();
+    for (const char* text : {listText, loadText, acquireText})
+        dbModule::Get_Recordset(text, true);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

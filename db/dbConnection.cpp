@@ -1,5 +1,6 @@
 #include "db/dbConnection.h"
 #include <QMap>
+#include <array>
 #include <QRegularExpression>
 
 namespace db {
@@ -22,7 +23,29 @@ void unregisterDriver(const QString& driverName)
     drivers().remove(driverName.toLower());
 }
 
+namespace {
+QString readConnectionStringValue(const QString& connectionString, const QString& key);
+}  // namespace
+
 QString connectionStringValue(const QString& connectionString, const QString& key)
+{
+    // Every statement opens a connection with the same string and asks it
+    // the same keys: the last few answers are kept.
+    struct Known {
+        QString string, key, value;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local size_t next = 0;
+    for (const Known& k : known)
+        if (!k.key.isNull() && k.key == key && k.string == connectionString)
+            return k.value;
+    QString value = readConnectionStringValue(connectionString, key);
+    known[next++ % known.size()] = {connectionString, key, value};
+    return value;
+}
+
+namespace {
+QString readConnectionStringValue(const QString& connectionString, const QString& key)
 {
     // key=value pairs separated by ';', a value optionally in braces (which
     // may then hold ';').
@@ -55,6 +78,7 @@ QString connectionStringValue(const QString& connectionString, const QString& ke
     }
     return {};
 }
+}  // namespace
 
 std::unique_ptr<Connection> createConnection(const QString& connectionString)
 {

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QHash>
 #include <QList>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 class RecordsetError : public std::runtime_error {
@@ -21,8 +23,34 @@ class Recordset {
 public:
     using Row = QList<QVariant>;   // a null QVariant is the database's Null
 
+    // The column names of one shape of answer, with what finding a column by
+    // name needs, made once and shared by every recordset of that shape (a
+    // driver keeps one per prepared statement).
+    class Columns {
+    public:
+        explicit Columns(QStringList names);
+        const QStringList& names() const { return names_; }
+        int size() const { return int(names_.size()); }
+        // The first column of this name: the spelling as given first, then
+        // ignoring case as ADO does; -1 when there is none.
+        int indexOf(const QString& name) const;
+        int indexOf(const char* name) const;
+        // Whether column i is named exactly these bytes.
+        bool isNamed(int i, const char* name) const;
+    private:
+        QStringList names_;
+        QHash<QString, int> exact_;
+        // Each name's bytes, one after another, for names written in the code;
+        // a name that is not plain ASCII has length -1.
+        QByteArray ascii_;
+        std::vector<std::pair<int, int>> spans_;   // offset, length
+    };
+
     Recordset();  // never opened
     Recordset(QStringList columns, QList<Row> rows);
+    // The rows one after another, columns->size() values each (the last row
+    // padded with Null when short).
+    Recordset(std::shared_ptr<const Columns> columns, QList<QVariant> values);
 
     bool isOpen() const;
     int fieldCount() const;                 // 0 when never opened
@@ -50,6 +78,5 @@ public:
 private:
     struct Data;
     std::shared_ptr<Data> d;
-    int indexOf(const QString& name) const;
     const QVariant& valueAt(int column, const QString& name) const;
 };

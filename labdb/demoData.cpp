@@ -74,8 +74,8 @@ int insertEmployee(Db& db, const EmployeeRow& e)
         // of one laboratory must not share one.
         const auto others = db.query(QStringLiteral("SELECT password_hash FROM employee WHERE lab_code = ?1 AND password_hash IS NOT NULL"),
                                      {e.labCode});
-        for (const auto& row : others.rows)
-            if (detail::passwordMatches(e.password, row[0].toString()))
+        for (qsizetype r = 0; r < others.count(); ++r)
+            if (detail::passwordMatches(e.password, others.at(r, 0).toString()))
                 throw SqlError(QStringLiteral("another technician of this laboratory has that password"));
     }
     db.execute(QStringLiteral("INSERT INTO employee (emp_num, lab_code, password_hash, first_name, last_name, is_admin, "
@@ -202,10 +202,10 @@ QList<QVariantMap> query(const QString& file, const QString& sql, const QVariant
     return withDb(file, [&](Db& db) {
         const detail::Rows rows = db.query(sql, values);
         QList<QVariantMap> out;
-        for (const auto& row : rows.rows) {
+        for (qsizetype r = 0; r < rows.count(); ++r) {
             QVariantMap map;
             for (int i = 0; i < rows.columns.size(); ++i)
-                map.insert(rows.columns[i], row[i]);
+                map.insert(rows.columns[i], rows.at(r, i));
             out << map;
         }
         return out;

@@ -5,6 +5,7 @@
 #include "labdb/sqliteDb.h"
 #include "labdb/statementReader.h"
 #include "db/dbConnection.h"
+#include <QHash>
 
 namespace labdb {
 
@@ -81,18 +82,35 @@ public:
     }
 
 private:
+    // The program sends the same texts again and again (the rack list, the
+    // rack's contents on every return to it, the taking of the rack): what
+    // the reader made of a text is kept.  A refused text is read again each
+    // time, so that it fails the same way.
+    static detail::Statement readOnce(const QString& text)
+    {
+        thread_local QHash<QString, detail::Statement> known;
+        const auto it = known.constFind(text);
+        if (it != known.constEnd())
+            return *it;
+        detail::Statement statement = detail::readStatement(text);
+        if (known.size() >= 256)
+            known.clear();
+        known.insert(text, statement);
+        return statement;
+    }
+
     db::ExecuteResult run(const QString& text)
     {
-        const detail::Statement statement = detail::readStatement(text);
+        const detail::Statement statement = readOnce(text);
         if (statement.isCall) {
             detail::ProcedureResult answer = detail::runProcedure(*db_, statement.call);
             if (!answer.hasRows)
                 return {true, Recordset()};
-            return {true, Recordset(answer.rows.columns, answer.rows.rows)};
+            return {true, std::move(answer.rows).toRecordset()};
         }
         if (statement.sql.returnsRows) {
             detail::Rows rows = db_->queryProgram(statement.sql.sql, statement.sql.values);
-            return {true, Recordset(rows.columns, rows.rows)};
+            return {true, std::move(rows).toRecordset()};
         }
         db_->executeProgram(statement.sql.sql, statement.sql.values);
         return {true, Recordset()};

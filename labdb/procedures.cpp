@@ -22,6 +22,20 @@ const char* const RackContentsSql =
     "WHERE r.rack_desc = ?1 AND (r.is_test = 0 OR ?3 = 1) "
     "ORDER BY s.position";
 
+const char* const OutstandingRacksSql =
+    "SELECT r.rack_desc AS RACK_DESC, r.rack_id AS RACK_ID, count(DISTINCT s.lab_id) AS OUTSTANDING "
+    "FROM rack r JOIN sample s ON s.rack_id = r.rack_id JOIN lab_tracking t ON t.lab_id = s.lab_id "
+    "WHERE r.lab_code = ?1 AND t.status = 'READY' AND (?2 IS NULL OR t.test_group = ?2) "
+    "  AND (?3 IS NULL OR s.priority = ?3) AND (r.is_test = 0 OR ?4 = 1) "
+    "GROUP BY r.rack_id "
+    "ORDER BY (SELECT coalesce(min(e.received_datetime), '9999') FROM sample e WHERE e.rack_id = r.rack_id), "
+    "  r.rack_desc, r.rack_id";
+
+const char* const RackHolderSql = "SELECT rack_desc, curr_user, curr_station FROM rack WHERE rack_id = ?1";
+
+const char* const RackTakeSql =
+    "UPDATE rack SET curr_user = ?1, curr_station = ?2, acquired_at = ?3, rack_status = 'IN USE' WHERE rack_id = ?4";
+
 
 namespace {
 
@@ -127,8 +141,8 @@ ProcedureResult oneRow(const QStringList& columns, const QList<QVariant>& row)
 {
     Rows rows;
     rows.columns = columns;
-    rows.rows << row;
-    return {true, rows};
+    rows.append(row);
+    return {true, std::move(rows)};
 }
 
 const QStringList VisualFields = {QStringLiteral("white_metal"), QStringLiteral("babbitt"),
@@ -182,10 +196,11 @@ ProcedureResult validatePassword(Db& db, const Args& a)
                    QStringLiteral("LASTNAME"), QStringLiteral("Zub_Func")};
     const QString password = a.text("UserPassword");
     if (!password.isEmpty()) {
-        for (const auto& row : candidates.rows) {
+        for (qsizetype r = 0; r < candidates.count(); ++r) {
             // Exact comparison: case and blanks count.
-            if (passwordMatches(password, row[5].toString())) {
-                out.rows << QList<QVariant>{row[0], row[1], row[2], row[3], row[4]};
+            if (passwordMatches(password, candidates.at(r, 5).toString())) {
+                out.append({candidates.at(r, 0), candidates.at(r, 1), candidates.at(r, 2), candidates.at(r, 3),
+                            candidates.at(r, 4)});
                 break;
             }
         }
@@ -382,9 +397,9 @@ ProcedureResult importParticleCount(Db& db, const Args& a)
 {
     const Rows sample = db.query(QStringLiteral("SELECT lab_id, lab_code FROM sample WHERE lab_number = trim(?1) AND lab_code = ?2"),
                                  {a.text("labnumber"), a.text("labcode")});
-    if (sample.rows.isEmpty())
+    if (sample.isEmpty())
         raise(QStringLiteral("Sample %1 not found.").arg(a.text("labnumber").trimmed()));
-    const qint64 labId = sample.rows[0][0].toLongLong();
+    const qint64 labId = sample.at(0, 0).toLongLong();
     const QVariant run = db.scalar(QStringLiteral("SELECT max(run_no) FROM lab_tracking WHERE lab_id = ?1 AND test_group = 'PrtCount'"),
                                    {labId});
     if (run.isNull())
@@ -402,14 +417,16 @@ ProcedureResult importParticleCount(Db& db, const Args& a)
                               "WHERE lab_id = ?3 AND test_group = 'PrtCount' AND run_no = ?4"),
                {nowText(), a.value("empnum"), labId, run});
     return oneRow({QStringLiteral("STATUS"), QStringLiteral("LAB_ID"), QStringLiteral("LAB_CODE"), QStringLiteral("RUN_NO")},
-                  {QStringLiteral("DONE"), labId, sample.rows[0][1], run});
+                  {QStringLiteral("DONE"), labId, sample.at(0, 1), run});
 }
 
 // ---- labrack -----------------------------------------------------------
 
 ProcedureResult rackContents(Db& db, const Args& a)
 {
-    return rowsOf(db.query(QString::fromLatin1(RackContentsSql),
+    // Made once: a new copy would be converted and hashed on every load.
+    static const QString sql = QString::fromLatin1(RackContentsSql);
+    return rowsOf(db.query(sql,
         {a.text("rack_desc"), a.text("test_group"), a.yes("test") ? 1 : 0}));
 }
 
@@ -421,12 +438,14 @@ ProcedureResult rackAcquisition(Db& db, const Args& a)
     const QString action = a.text("action");
     const QStringList columns = {QStringLiteral("ERROR"), QStringLiteral("CURR_USER"), QStringLiteral("CURR_STATION"),
                                  QStringLiteral("MESSAGE")};
-    const Rows rack = db.query(QStringLiteral("SELECT rack_desc, curr_user, curr_station FROM rack WHERE rack_id = ?1"), {rackId});
-    if (rack.rows.isEmpty())
+    static const QString holderSql = QString::fromLatin1(RackHolderSql);
+    static const QString takeSql = QString::fromLatin1(RackTakeSql);
+    const Rows rack = db.query(holderSql, {rackId});
+    if (rack.isEmpty())
         return oneRow(columns, {-1, QVariant(), QVariant(), QStringLiteral("Rack %1 not found").arg(rackId)});
-    const QString name = rack.rows[0][0].toString();
-    const QVariant holder = rack.rows[0][1];
-    const QVariant holderStation = rack.rows[0][2];
+    const QString name = rack.at(0, 0).toString();
+    const QVariant holder = rack.at(0, 1);
+    const QVariant holderStation = rack.at(0, 2);
     const bool free = holder.isNull();
     const bool sameStation = !free && Args::sameText(holderStation.toString(), station);
     const bool sameHolder = sameStation && holder.toLongLong() == empNum;
@@ -437,8 +456,7 @@ ProcedureResult rackAcquisition(Db& db, const Args& a)
     if (Args::sameText(action, QStringLiteral("GET"))) {
         if (!free && !sameHolder)
             return inUse();
-        db.execute(QStringLiteral("UPDATE rack SET curr_user = ?1, curr_station = ?2, acquired_at = ?3, rack_status = 'IN USE' "
-                                  "WHERE rack_id = ?4"),
+        db.execute(takeSql,
                    {empNum, station, nowText(), rackId});
         return oneRow(columns, {0, empNum, station,
                                 QStringLiteral("Rack %1 acquired by %2 (%3)").arg(name).arg(empNum).arg(station)});
@@ -485,14 +503,8 @@ ProcedureResult outstandingRacks(Db& db, const Args& a)
 {
     // Stable order: the rack's earliest received sample (whatever its state),
     // then its name.
-    return rowsOf(db.query(QStringLiteral(
-        "SELECT r.rack_desc AS RACK_DESC, r.rack_id AS RACK_ID, count(DISTINCT s.lab_id) AS OUTSTANDING "
-        "FROM rack r JOIN sample s ON s.rack_id = r.rack_id JOIN lab_tracking t ON t.lab_id = s.lab_id "
-        "WHERE r.lab_code = ?1 AND t.status = 'READY' AND (?2 IS NULL OR t.test_group = ?2) "
-        "  AND (?3 IS NULL OR s.priority = ?3) AND (r.is_test = 0 OR ?4 = 1) "
-        "GROUP BY r.rack_id "
-        "ORDER BY (SELECT coalesce(min(e.received_datetime), '9999') FROM sample e WHERE e.rack_id = r.rack_id), "
-        "  r.rack_desc, r.rack_id"),
+    static const QString sql = QString::fromLatin1(OutstandingRacksSql);
+    return rowsOf(db.query(sql,
         {a.text("lab_code").trimmed(), stationGroup(a), a.textOrNull("priority"), a.yes("test") ? 1 : 0}));
 }
 
@@ -527,9 +539,9 @@ ProcedureResult batchSampleDelete(Db& db, const Args& a)
     const qint64 batch = a.requiredInteger("batch_id");
     const qint64 position = a.requiredInteger("position");
     const Rows log = db.query(QStringLiteral("SELECT Date_Completed FROM instrument_batch_log WHERE batch_id = ?1"), {batch});
-    if (log.rows.isEmpty())
+    if (log.isEmpty())
         return oneRow(ErrorColumns, {1, QStringLiteral("Batch not found")});
-    if (!log.rows[0][0].isNull())
+    if (!log.at(0, 0).isNull())
         return oneRow(ErrorColumns, {2, QStringLiteral("Batch closed")});
     if (db.execute(QStringLiteral("DELETE FROM instrument_batch_sample WHERE batch_id = ?1 AND position = ?2"),
                    {batch, position}) == 0)
@@ -564,8 +576,8 @@ ProcedureResult batchSamples(Db& db, const Args& a)
         if (batch.isNull())
             return rowsOf(out);
     } else if (db.scalar(QStringLiteral("SELECT batch_id FROM instrument_batch_log WHERE batch_id = ?1"), {batch}).isNull()) {
-        out.rows << QList<QVariant>{1, QStringLiteral("Batch %1 not found").arg(batch.toString()), batch, QVariant(),
-                                    QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+        out.append({1, QStringLiteral("Batch %1 not found").arg(batch.toString()), batch, QVariant(),
+                    QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
         return rowsOf(out);
     }
     const Rows rows = db.query(QStringLiteral(
@@ -573,7 +585,7 @@ ProcedureResult batchSamples(Db& db, const Args& a)
         "FROM instrument_batch_sample b JOIN instrument_batch_log l ON l.batch_id = b.batch_id "
         "WHERE b.batch_id = ?1 ORDER BY b.position"),
         {batch});
-    out.rows = rows.rows;
+    out.values = rows.values;
     return rowsOf(out);
 }
 
@@ -581,9 +593,9 @@ ProcedureResult batchClosed(Db& db, const Args& a)
 {
     const qint64 batch = a.requiredInteger("batch_id");
     const Rows log = db.query(QStringLiteral("SELECT Date_Completed FROM instrument_batch_log WHERE batch_id = ?1"), {batch});
-    if (log.rows.isEmpty())
+    if (log.isEmpty())
         return oneRow(ErrorColumns, {1, QStringLiteral("Batch %1 not found").arg(batch)});
-    if (!log.rows[0][0].isNull())
+    if (!log.at(0, 0).isNull())
         return oneRow(ErrorColumns, {2, QStringLiteral("Batch %1 is already closed").arg(batch)});
     db.execute(QStringLiteral("UPDATE instrument_batch_log SET fileName = ?1, Date_Completed = ?2, Date_Updated = ?2, "
                               "completed_by = ?3 WHERE batch_id = ?4"),
@@ -623,12 +635,12 @@ ProcedureResult batchSave(Db& db, const Args& a)
     } else {
         const Rows log = db.query(QStringLiteral("SELECT batch_name, Date_Completed FROM instrument_batch_log WHERE batch_id = ?1"),
                                   {batch});
-        if (log.rows.isEmpty())
+        if (log.isEmpty())
             return oneRow(columns, {1, QStringLiteral("Batch %1 not found").arg(batch.toString()), batch, QVariant()});
-        if (!log.rows[0][1].isNull())
-            return oneRow(columns, {2, QStringLiteral("Batch %1 is closed").arg(batch.toString()), batch, log.rows[0][0]});
+        if (!log.at(0, 1).isNull())
+            return oneRow(columns, {2, QStringLiteral("Batch %1 is closed").arg(batch.toString()), batch, log.at(0, 0)});
         if (name.isEmpty())
-            name = log.rows[0][0].toString();
+            name = log.at(0, 0).toString();
         db.execute(QStringLiteral("UPDATE instrument_batch_log SET batch_name = ?1, Date_Updated = ?2 WHERE batch_id = ?3"),
                    {name, nowText(), batch});
     }

@@ -22,5 +22,12 @@ ProcedureResult runProcedure(Db& db, const Call& call);
 // ?3 1 to list test racks too.  Shared with the benchmark that compares the
 // stand-in with SQLite run directly.
 extern const char* const RackContentsSql;
+// The queries behind outstanding_racks (?1 lab code, ?2 test group or Null,
+// ?3 priority or Null, ?4 1 to list test racks too) and behind
+// rack_acquisition_upd (the rack's holder by ?1 rack id; taking it: ?1 employee,
+// ?2 station, ?3 time, ?4 rack id), shared with the same benchmark.
+extern const char* const OutstandingRacksSql;
+extern const char* const RackHolderSql;
+extern const char* const RackTakeSql;
 
 }  // namespace labdb::detail

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <ctime>
+#include <cstring>
+#include <string>
 #include <vector>
 #include <mutex>
 #include <sqlite3.h>
@@ -330,6 +332,7 @@ sqlite3_stmt* Db::prepare(const QString& sql)
         for (sqlite3_stmt* old : std::as_const(cache_))
             sqlite3_finalize(old);
         cache_.clear();
+        shapes_.clear();   // a new statement may get an old one's address
     }
     cache_.insert(sql, stmt);
     return stmt;
@@ -361,11 +364,97 @@ Rows Db::query(const QString& sql, const QVariantList& values)
     return readRows(prepare(sql), values);
 }
 
+// An integer as int, or as qlonglong beyond 32 bits.
+QVariant integerValue(qint64 v)
+{
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        return QVariant(int(v));
+    return QVariant(qlonglong(v));
+}
+
+void Rows::append(const QList<QVariant>& row)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        values.append(i < row.size() ? row[i] : QVariant());
+}
+
+Recordset Rows::toRecordset() &&
+{
+    if (!shape)
+        shape = std::make_shared<const Recordset::Columns>(columns);
+    return Recordset(std::move(shape), std::move(values));
+}
+
+const Db::Shape& Db::shapeOf(sqlite3_stmt* stmt)
+{
+    // SQLite prepares a statement anew when the schema changed under it, and
+    // its columns may then have changed too.
+    const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    const auto it = shapes_.constFind(stmt);
+    if (it != shapes_.constEnd() && it->reprepared == reprepared)
+        return *it;
+    Shape shape;
+    const int n = sqlite3_column_count(stmt);
+    QStringList names;
+    names.reserve(n);
+    shape.dates.assign(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        shape.dates[size_t(i)] = declared && qstrnicmp(declared, "DATETIME", 8) == 0;
+    }
+    shape.columns = std::make_shared<const Recordset::Columns>(std::move(names));
+    shape.reprepared = reprepared;
+    return *shapes_.insert(stmt, std::move(shape));
+}
+
 Rows Db::readRows(sqlite3_stmt* stmt, const QVariantList& values)
 {
     bindAll(stmt, values);
-    Rows rows = readAll(stmt);
+    // The columns are read after the first step: SQLite prepares the
+    // statement anew there when the schema changed under it.
+    int rc = sqlite3_step(stmt);
+    const Shape& shape = shapeOf(stmt);
+    Rows rows;
+    rows.shape = shape.columns;
+    rows.columns = shape.columns->names();
+    const int n = int(rows.columns.size());
+    // A text equal to the one above it in its column (a rack's status, a
+    // laboratory code, a priority) shares that value instead of a copy of
+    // its own: the same value for the reader, one allocation fewer.
+    std::vector<std::string> above(static_cast<size_t>(n));
+    std::vector<qsizetype> aboveAt(size_t(n), -1);
+    rows.values.reserve(qsizetype(n) * shape.rowsBefore);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        for (int i = 0; i < n; ++i) {
+            const size_t c = size_t(i);
+            const int type = sqlite3_column_type(stmt, i);
+            if (type != SQLITE_TEXT) {
+                if (type == SQLITE_NULL)
+                    rows.values.emplace_back();
+                else if (type == SQLITE_INTEGER)
+                    rows.values.append(integerValue(sqlite3_column_int64(stmt, i)));
+                else
+                    rows.values.append(columnValue(stmt, i, false));
+                aboveAt[c] = -1;
+                continue;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const int size = sqlite3_column_bytes(stmt, i);
+            if (aboveAt[c] >= 0 && above[c].size() == size_t(size) && std::memcmp(above[c].data(), text, size_t(size)) == 0) {
+                QVariant same = rows.values.at(aboveAt[c]);
+                rows.values.append(std::move(same));
+            } else {
+                above[c].assign(text, size_t(size));
+                rows.values.append(textValue(text, size, shape.dates[c]));
+            }
+            aboveAt[c] = rows.values.size() - 1;
+        }
+    }
     sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        throw SqlError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    shape.rowsBefore = int(std::min<qsizetype>(rows.count(), 1000));
     return rows;
 }
 
@@ -427,8 +516,8 @@ sqlite3_stmt* Db::prepareProgram(const QString& sql)
     if (ownObjects_.isEmpty()) {
         const Rows objects = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
                                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-        for (const auto& row : objects.rows)
-            ownObjects_ << row.value(0).toString();
+        for (qsizetype r = 0; r < objects.count(); ++r)
+            ownObjects_ << objects.at(r, 0).toString();
     }
     ProgramGuard guard{&ownObjects_, QString()};
     sqlite3_set_authorizer(db_, guardProgram, &guard);
@@ -511,12 +600,14 @@ namespace {
 // a local QDateTime asks the C library for the zone rules each time, which
 // costs more than the whole query; the same texts come back on every load of
 // a rack, so the answers are kept.
-QDateTime localDateTime(const QString& text)
+QDateTime localDateTime(const char* bytes, int size)
 {
-    thread_local QHash<QString, QDateTime> known;
-    const auto it = known.constFind(text);
+    // Looked up by the stored bytes, without making a QString of them.
+    thread_local QHash<QByteArray, QDateTime> known;
+    const auto it = known.constFind(QByteArray::fromRawData(bytes, size));
     if (it != known.constEnd())
         return *it;
+    const QString text = QString::fromUtf8(bytes, size);
     QDateTime when;
     if (text.size() >= 19 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') && text[13] == QLatin1Char(':')) {
         const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
@@ -528,7 +619,7 @@ QDateTime localDateTime(const QString& text)
         when = QDateTime::fromString(text, Qt::ISODate);
     if (known.size() > 4096)
         known.clear();
-    known.insert(text, when);
+    known.insert(QByteArray(bytes, size), when);
     return when;
 }
 }  // namespace
@@ -544,52 +635,27 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, bool isDateTime)
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL:
         return QVariant();
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
-        if (v >= INT32_MIN && v <= INT32_MAX)
-            return QVariant(int(v));
-        return QVariant(qlonglong(v));
-    }
+    case SQLITE_INTEGER:
+        return integerValue(sqlite3_column_int64(stmt, column));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
                           sqlite3_column_bytes(stmt, column));
-    default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                               sqlite3_column_bytes(stmt, column));
-        if (isDateTime) {
-            const QDateTime when = localDateTime(text);
-            if (when.isValid())
-                return when;
-        }
-        return text;
-    }
+    default:
+        return textValue(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                         sqlite3_column_bytes(stmt, column), isDateTime);
     }
 }
 
-Rows readAll(sqlite3_stmt* stmt)
+QVariant textValue(const char* text, int size, bool isDateTime)
 {
-    Rows rows;
-    const int n = sqlite3_column_count(stmt);
-    rows.columns.reserve(n);
-    std::vector<bool> dates(size_t(n), false);
-    for (int i = 0; i < n; ++i) {
-        rows.columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        const char* declared = sqlite3_column_decltype(stmt, i);
-        dates[size_t(i)] = declared && qstrnicmp(declared, "DATETIME", 8) == 0;
+    if (isDateTime) {
+        const QDateTime when = localDateTime(text, size);
+        if (when.isValid())
+            return when;
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QList<QVariant> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << columnValue(stmt, i, dates[size_t(i)]);
-        rows.rows << std::move(row);
-    }
-    if (rc != SQLITE_DONE)
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))));
-    return rows;
+    return QString::fromUtf8(text, size);
 }
 
 namespace {
@@ -612,7 +678,17 @@ QString poolKey(const QString& file)
 {
     if (file.startsWith(QLatin1String("file:")) || file == QLatin1String(":memory:"))
         return file;
-    return QFileInfo(file).absoluteFilePath();
+    // An absolute path names the same file wherever the program runs from:
+    // its key is made once (every statement opens a connection).
+    if (!file.startsWith(QLatin1Char('/')))
+        return QFileInfo(file).absoluteFilePath();
+    thread_local QHash<QString, QString> known;
+    const auto it = known.constFind(file);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() >= 64)
+        known.clear();
+    return *known.insert(file, QFileInfo(file).absoluteFilePath());
 }
 
 std::shared_ptr<Db> acquire(const QString& file)

@@ -4,12 +4,14 @@
 // statements, and a pool of open handles per database file (the program opens
 // a connection per statement; reopening the file each time would cost more
 // than the statement).
+#include "db/recordset.h"
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 struct sqlite3;
@@ -24,9 +26,21 @@ public:
     QString text;
 };
 
+// Rows of an answer, one after another in one list: columns.size() values
+// each.
 struct Rows {
     QStringList columns;
-    QList<QList<QVariant>> rows;
+    QList<QVariant> values;
+    // The columns made once for the statement the rows were read with.
+    std::shared_ptr<const Recordset::Columns> shape;
+
+    qsizetype count() const { return columns.isEmpty() ? 0 : values.size() / columns.size(); }
+    bool isEmpty() const { return values.isEmpty(); }
+    const QVariant& at(qsizetype row, int column) const { return values[row * columns.size() + column]; }
+    // Adds a row; a short one is padded with Null, values beyond the columns are dropped.
+    void append(const QList<QVariant>& row);
+    // The rows handed over whole, without a copy.
+    Recordset toRecordset() &&;
 };
 
 class Db {
@@ -60,14 +74,24 @@ public:
     int generation = 0;   // of the pool's file when opened
 
 private:
+    // What reading a statement's rows needs of its columns, made once per
+    // prepared statement (again when SQLite prepared it anew).
+    struct Shape {
+        std::shared_ptr<const Recordset::Columns> columns;
+        std::vector<bool> dates;   // declared DATETIME
+        int reprepared = 0;
+        mutable int rowsBefore = 0;   // rows the last run gave: room kept for as many
+    };
     sqlite3_stmt* prepare(const QString& sql);
     sqlite3_stmt* prepareProgram(const QString& sql);
+    const Shape& shapeOf(sqlite3_stmt* stmt);
     Rows readRows(sqlite3_stmt* stmt, const QVariantList& values);
     qint64 runToEnd(sqlite3_stmt* stmt, const QVariantList& values);
     void bindAll(sqlite3_stmt* stmt, const QVariantList& values);
     sqlite3* db_ = nullptr;
     QString file_;
     QHash<QString, sqlite3_stmt*> cache_;
+    QHash<sqlite3_stmt*, Shape> shapes_;
     QStringList ownObjects_;   // the laboratory's tables and views, read once
 };
 
@@ -78,8 +102,9 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 // QDateTime.
 QVariant columnValue(sqlite3_stmt* stmt, int column);
 QVariant columnValue(sqlite3_stmt* stmt, int column, bool isDateTime);
-// Reads every row of a prepared and bound statement.
-Rows readAll(sqlite3_stmt* stmt);
+QVariant integerValue(qint64 value);
+// The same for a text column's UTF-8 bytes.
+QVariant textValue(const char* text, int size, bool isDateTime);
 
 // Handles of a file, kept open between connections.
 std::shared_ptr<Db> acquire(const QString& file);

@@ -5,6 +5,7 @@
 #include "support/scriptedConnection.h"
 #include "support/testSeams.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace {
 
@@ -166,6 +167,31 @@ TEST(RecordsetLookupEnds, NameInCodeThrowsAtTheEndAndWhenNeverOpened)
     rs.moveNext();
     EXPECT_THROW(rs.field("A"), RecordsetError);
     EXPECT_THROW(Recordset().field("A"), RecordsetError);
+}
+
+// Names written in the code are remembered by their address: one buffer
+// reused for other names still finds each name's own column.
+TEST(RecordsetLookupEnds, ABufferReusedForOtherNamesFindsEachNamesColumn)
+{
+    const Recordset rs({"AB", "ABC", "Value", "VALUE"}, {{1, 2, 3, 4}});
+    struct Step {
+        const char* name;
+        QVariant expected;
+        bool missing = false;
+    };
+    const Step steps[] = {{"ABC", 2}, {"AB", 1}, {"ABC", 2}, {"ABCD", {}, true}, {"A", {}, true},
+                          {"value", 3}, {"VALUE", 4}, {"Value", 3}, {"ab", 1}, {"AB", 1}};
+    char buffer[8];
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::strcpy(buffer, step.name);
+        const char* name = buffer;
+        if (step.missing) {
+            EXPECT_THROW(rs.field(name), RecordsetError);
+        } else {
+            EXPECT_EQ(rs.field(name), step.expected);
+        }
+    }
 }
 
 }  // namespace

@@ -216,4 +216,73 @@ TEST_F(LabFixture, RackContentsCarryTypedValuesInAscendingPositions)
     EXPECT_EQ(rs.field("RUN_NO").toInt(), 2);
 }
 
+// Values as the rack's contents give them back, row after row: a value equal
+// to the one above it, Null next to empty text, non-ASCII text, a text one
+// letter from the one above, an id beyond 32 bits.
+struct StoredRow {
+    const char* id;
+    qint64 labId;
+    QVariant weight;      // desired weight: Null or text
+    QDateTime received;   // invalid: Null
+};
+
+TEST_F(LabFixture, RackContentsGiveBackEveryValueAsStored)
+{
+    const QDateTime when(QDate(2024, 3, 1), QTime(8, 30));
+    const QString oil = QString::fromUtf8("Öl 5 µm – naß");
+    const StoredRow rows[] = {
+        {"text", 300001, QString("12.5"), when},
+        {"the same text and date as the row above", 300002, QString("12.5"), when},
+        {"empty text after that text", 300003, QString(""), when.addSecs(1)},
+        {"Null after empty text", 300004, QVariant(), {}},
+        {"empty text after Null", 300005, QString(""), {}},
+        {"non-ASCII text", 300006, oil, when},
+        {"the same non-ASCII text", 300007, oil, when},
+        {"a text differing from the one above in its last letter", 300008, QString(oil).replace(QString::fromUtf8("ß"), "s"), when},
+        {"a lab id beyond 32 bits", 5000000001LL, QString("7"), when},
+    };
+    labdb::addRack(file, {90, "RACK-VALUES", "LAB1", false});
+    int position = 0;
+    for (const StoredRow& r : rows) {
+        ++position;
+        labdb::addSample(file, {r.labId, QString("%1").arg(40000 + position, 8, 10, QChar('0')), "LAB1", 90, position, "NORMAL",
+                                "HYD", "HYDRAULIC", r.weight, r.received, {{"VISUAL", 1, "READY", false}}});
+    }
+    Recordset rs = dbModule::Get_Recordset(
+        "exec labrack.dbo.outstanding_rackTests @rack_desc = 'RACK-VALUES', @test_group = 'VISUAL'", true);
+    ASSERT_EQ(rs.rowCount(), int(std::size(rows)));
+    for (const StoredRow& r : rows) {
+        SCOPED_TRACE(r.id);
+        const QVariant weight = rs.field("DESIRED_WEIGHT");
+        ASSERT_EQ(weight.isNull(), r.weight.isNull());
+        if (!r.weight.isNull()) {
+            EXPECT_EQ(weight.typeId(), QMetaType::QString);
+            EXPECT_EQ(weight.toString(), r.weight.toString());
+        }
+        EXPECT_EQ(rs.field("LAB_ID").toLongLong(), r.labId);
+        const QVariant received = rs.field("RECEIVED_DATETIME");
+        ASSERT_EQ(received.isNull(), !r.received.isValid());
+        if (r.received.isValid()) {
+            EXPECT_EQ(received.toDateTime(), r.received);
+        }
+        rs.moveNext();
+    }
+}
+
+// A statement kept prepared answers with the columns its table has now.
+TEST_F(LabFixture, AKeptStatementAnswersWithTheColumnsATableHasNow)
+{
+    const QString text = "SELECT * FROM   labrack.dbo.Lab_Software (nolock) WHERE  name = 'BenchApp' ";
+    const Recordset before = dbModule::Get_Recordset(text, true);
+    ASSERT_TRUE(before.isOpen());
+    EXPECT_EQ(before.fieldNames(), (QStringList{"SOFTWARE_ID", "name"}));
+    labdb::query(file, "ALTER TABLE Lab_Software ADD COLUMN vendor TEXT");
+    labdb::query(file, "UPDATE Lab_Software SET vendor = 'Acme'");
+    const Recordset after = dbModule::Get_Recordset(text, true);
+    ASSERT_TRUE(after.isOpen());
+    EXPECT_EQ(after.fieldNames(), (QStringList{"SOFTWARE_ID", "name", "vendor"}));
+    EXPECT_EQ(after.field("vendor").toString(), "Acme");
+    EXPECT_EQ(after.field("SOFTWARE_ID").toInt(), 7);
+}
+
 }  // namespace
