@@ -85,7 +85,8 @@ private:
     // The program sends the same texts again and again (the rack list, the
     // rack's contents on every return to it, the taking of the rack): what
     // the reader made of a text is kept.  A refused text is read again each
-    // time, so that it fails the same way.
+    // time, so that it fails the same way.  A login's text carries the
+    // typed password and is never kept.
     static detail::Statement readOnce(const QString& text)
     {
         thread_local QHash<QString, detail::Statement> known;
@@ -93,6 +94,8 @@ private:
         if (it != known.constEnd())
             return *it;
         detail::Statement statement = detail::readStatement(text);
+        if (statement.isCall && statement.call.name.compare(QLatin1String("validate_password"), Qt::CaseInsensitive) == 0)
+            return statement;
         if (known.size() >= 256)
             known.clear();
         known.insert(text, statement);
