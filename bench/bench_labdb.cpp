@@ -231,6 +231,23 @@ void BM_RackLoad_Sqlite(benchmark::State& state)
     sqlite3_finalize(s);
 }
 
+// A column's value as the QVariant a Qt caller keeps: integers as int when
+// they fit, text as QString.
+QVariant variantAt(sqlite3_stmt* s, int c)
+{
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER: {
+        const qlonglong value = sqlite3_column_int64(s, c);
+        return value == int(value) ? QVariant(int(value)) : QVariant(value);
+    }
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                          sqlite3_column_bytes(s, c)));
+    }
+}
+
 // The same, with every value of the 20 rows turned into the QVariant a Qt
 // caller reads (what the recordset holds), to tell the cost of that form from
 // the cost of the embedded database itself.
@@ -243,19 +260,8 @@ void BM_RackLoad_Sqlite(benchmark::State& state)
         while (sqlite3_step(s) == SQLITE_ROW) {
             QList<QVariant> row;
             row.reserve(n);
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(s, c)) {
-                case SQLITE_NULL:
-                    row << QVariant();
-                    break;
-                case SQLITE_INTEGER:
-                    row << QVariant(sqlite3_column_int(s, c));
-                    break;
-                default:
-                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                                      sqlite3_column_bytes(s, c)));
-                }
-            }
+            for (int c = 0; c < n; ++c)
+                row << variantAt(s, c);
             rows << row;
         }
         benchmark::DoNotOptimize(rows);
@@ -287,19 +293,8 @@ int handRows(sqlite3_stmt* s, int readCount)
         if constexpr (AsVariants) {
             QList<QVariant> row;
             row.reserve(n);
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(s, c)) {
-                case SQLITE_NULL:
-                    row << QVariant();
-                    break;
-                case SQLITE_INTEGER:
-                    row << QVariant(qlonglong(sqlite3_column_int64(s, c)));
-                    break;
-                default:
-                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
-                                                      sqlite3_column_bytes(s, c)));
-                }
-            }
+            for (int c = 0; c < n; ++c)
+                row << variantAt(s, c);
             kept << row;
         } else {
             for (int c = 0; c < std::min(n, readCount); ++c) {
