@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <clocale>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -84,7 +85,12 @@ const TextCase textCases[] = {
      [](const QString&, const QString& connectionString, const std::function<void()>& statement) {
          dbModule::Connection_String = connectionString;
          ASSERT_TRUE(dbModule::Execute_SQL("select 1", true));  // a connection now idle in the pool
-         QThread::msleep(2500);  // the pool counts whole seconds
+         // The pool stamps a connection it takes back with the second it
+         // expires (now + CPTimeout) and closes it once a later second has
+         // begun: two second boundaries after the return are enough.
+         const std::time_t returned = std::time(nullptr);
+         while (std::time(nullptr) < returned + 2)
+             QThread::msleep(20);
          statement();
      }},
     {"WhileAnotherConnectionIsOpen",
