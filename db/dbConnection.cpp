@@ -24,27 +24,6 @@ void unregisterDriver(const QString& driverName)
 }
 
 namespace {
-QString readConnectionStringValue(const QString& connectionString, const QString& key);
-}  // namespace
-
-QString connectionStringValue(const QString& connectionString, const QString& key)
-{
-    // Every statement opens a connection with the same string and asks it
-    // the same keys: the last few answers are kept.
-    struct Known {
-        QString string, key, value;
-    };
-    thread_local std::array<Known, 4> known;
-    thread_local size_t next = 0;
-    for (const Known& k : known)
-        if (!k.key.isNull() && k.key == key && k.string == connectionString)
-            return k.value;
-    QString value = readConnectionStringValue(connectionString, key);
-    known[next++ % known.size()] = {connectionString, key, value};
-    return value;
-}
-
-namespace {
 QString readConnectionStringValue(const QString& connectionString, const QString& key)
 {
     // key=value pairs separated by ';', a value optionally in braces (which
@@ -80,17 +59,26 @@ QString readConnectionStringValue(const QString& connectionString, const QString
 }
 }  // namespace
 
+QString connectionStringValue(const QString& connectionString, const QString& key)
+{
+    // Every statement opens a connection with the same string and asks it
+    // the same keys: the last few answers are kept.
+    struct Known {
+        QString string, key, value;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local size_t next = 0;
+    for (const Known& k : known)
+        if (!k.key.isNull() && k.key == key && k.string == connectionString)
+            return k.value;
+    QString value = readConnectionStringValue(connectionString, key);
+    known[next++ % known.size()] = {connectionString, key, value};
+    return value;
+}
+
 std::unique_ptr<Connection> createConnection(const QString& connectionString)
 {
-    // Every statement asks with the same connection string, so its Driver
-    // key is read once; the registry itself is looked up every time.
-    thread_local QString lastString;
-    thread_local QString lastDriver;
-    if (connectionString != lastString) {
-        lastDriver = connectionStringValue(connectionString, QStringLiteral("Driver")).toLower();
-        lastString = connectionString;
-    }
-    const QString& driver = lastDriver;
+    const QString driver = connectionStringValue(connectionString, QStringLiteral("Driver")).toLower();
     if (!driver.isEmpty()) {
         const auto it = drivers().constFind(driver);
         if (it != drivers().constEnd())

@@ -29,6 +29,7 @@
 #include "station/programExit.h"
 #include "screening/forms/thumbnails.h"
 #include "support/formSeams.h"
+#include "support/labOnce.h"
 #include "support/modal.h"
 #include "support/settingsFile.h"
 #include <QApplication>
@@ -207,18 +208,9 @@ protected:
         racks::installWorkingScreens();
     }
 
-    // The demo laboratory, made once per test program (its technicians'
-    // password hashes are slow to make on purpose); each test writes to a
-    // copy of its own.
     static QString demoLaboratory()
     {
-        static QTemporaryDir templateDir;
-        static const QString templateFile = [] {
-            const QString path = templateDir.filePath(QStringLiteral("demo.sqlite"));
-            labdb::createDemoDatabase(path);
-            return path;
-        }();
-        return templateFile;
+        return testsupport::laboratoryMadeOnce([](const QString& file) { labdb::createDemoDatabase(file); });
     }
 
     // Answers queued for dialogs that never came are dropped before the

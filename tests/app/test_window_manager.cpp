@@ -103,10 +103,11 @@ TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWit
     Form_Header& header = Form_Header::instance();
     Form_Test& test = Form_Test::instance();
     const WId r = rack.winId(), h = header.winId(), t = test.winId();
-    ASSERT_TRUE(waitFor([&] {
+    auto allManaged = [&] {
         const QList<WId> managed = stacking();
         return managed.contains(r) && managed.contains(h) && managed.contains(t);
-    })) << "the window manager never managed the three screens; " << seen(r, h, t);
+    };
+    ASSERT_TRUE(waitFor(allManaged)) << "the window manager never managed the three screens; " << seen(r, h, t);
 
     // Owned: the window manager knows the rack screen as their owner.
     EXPECT_EQ(transientFor(h), r);
@@ -131,10 +132,7 @@ TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWit
     lock();
     ASSERT_TRUE(waitFor([&] { return windowState(r) != "Normal" && windowState(h) != "Normal"; })) << seen(r, h, t);
     ASSERT_NO_FATAL_FAILURE(logIn("1357"));
-    ASSERT_TRUE(waitFor([&] {
-        const QList<WId> managed = stacking();
-        return managed.contains(r) && managed.contains(h) && managed.contains(t);
-    })) << "the screens did not come back after the login; " << seen(r, h, t);
+    ASSERT_TRUE(waitFor(allManaged)) << "the screens did not come back after the login; " << seen(r, h, t);
     EXPECT_EQ(transientFor(h), r);
     EXPECT_EQ(transientFor(t), r);
     ASSERT_NO_FATAL_FAILURE(clickCellAndLook(ready[1], "after a lock"));

@@ -7,6 +7,7 @@
 #include "labdb/faults.h"
 #include "db/dbModule.h"
 #include "station/userInterface.h"
+#include "support/labOnce.h"
 #include "support/testSeams.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,13 +24,9 @@ protected:
         seams.onEnd([] { labdb::Faults::clear(); });
     }
 
-    // Made once per test program (the password hashes are slow to make on
-    // purpose); each test writes to a copy of its own.
     static QString laboratory()
     {
-        static QTemporaryDir templateDir;
-        static const QString templateFile = [] {
-            const QString file = templateDir.filePath("lab.sqlite");
+        return testsupport::laboratoryMadeOnce([](const QString& file) {
             labdb::createEmptyDatabase(file);
             labdb::addEmployee(file, {1234, "LAB1", "s3cr'et", "Jane", "O'Hara", false, "Screening", "Technician", {}, false});
             labdb::addEmployee(file, {55, "LAB1", "pass55", "Sam", "Reed", true, "Screening", "Supervisor", {}, false});
@@ -70,9 +67,7 @@ protected:
             labdb::query(file, "INSERT INTO Lab_Software VALUES (7, 'BenchApp')");
             labdb::query(file, "INSERT INTO Lab_Software_Settings VALUES (7, 'RACK_SIZE', 'Positions', '20', 'INTEGER')");
             labdb::query(file, "INSERT INTO Lab_Software_Settings VALUES (7, 'CAMERA', 'Camera', 'on', 'TEXT')");
-            return file;
-        }();
-        return templateFile;
+        });
     }
 
     QVariant stored(const QString& sql, const QVariantList& values = {})

@@ -41,6 +41,16 @@ protected:
         }
     }
 
+    // Rack RACK-A (id 1) with a ready sample at each position; the sample's
+    // lab id is `firstId` plus its position.
+    void addRackA(std::initializer_list<int> positions, int firstId = 0)
+    {
+        labdb::addRack(file, {1, "RACK-A", "LAB1", false});
+        for (int p : positions)
+            labdb::addSample(file, {firstId + p, QString("%1").arg(firstId + p, 8, 10, QChar('0')), "LAB1", 1, p,
+                                    "NORMAL", "HYD", "HYDRAULIC", {}, received, {{"VISUAL", 1, "READY", false}}});
+    }
+
     Form_Rack& start()
     {
         labdb::clearStatementLog();
@@ -306,10 +316,7 @@ TEST_F(RackScreen, SaveImageWithNoPositionCurrentDoesNothing)
 
 TEST_F(RackScreen, OpeningPositionsMovesTheHighlight)
 {
-    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
-    for (int p : {6, 10})
-        labdb::addSample(file, {p, QString("%1").arg(p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL", "HYD",
-                                "HYDRAULIC", {}, received, {{"VISUAL", 1, "READY", false}}});
+    addRackA({6, 10});
     Form_Rack& rack = start();
     rack.show();
     const RgbColor back5 = rack.shp_sample[5]->BackColor;
@@ -400,10 +407,7 @@ TEST_F(RackScreen, SaveImageIsShownAndHiddenWithThePictureItHad)
 // gives it back its own colour, not the highlight's.
 TEST_F(RackScreen, ClickOnTheOpenPositionOpensItAgain)
 {
-    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
-    for (int p : {6, 10})
-        labdb::addSample(file, {p, QString("%1").arg(p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL", "HYD",
-                                "HYDRAULIC", {}, received, {{"VISUAL", 1, "READY", false}}});
+    addRackA({6, 10});
     Form_Rack& rack = start();
     const RgbColor back5 = rack.shp_sample[5]->BackColor;
     qint16 five = 5;
@@ -432,10 +436,7 @@ TEST_F(RackScreen, ClickOnTheOpenPositionOpensItAgain)
 // click on the other opens that one, with its own record.
 TEST_F(RackScreen, OneLabNumberOnTwoPositions)
 {
-    labdb::addRack(file, {1, "RACK-A", "LAB1", false});
-    for (int p : {3, 7})
-        labdb::addSample(file, {200 + p, QString("%1").arg(200 + p, 8, 10, QChar('0')), "LAB1", 1, p, "NORMAL",
-                                "HYD", "HYDRAULIC", {}, received, {{"VISUAL", 1, "READY", false}}});
+    addRackA({3, 7}, 200);
     Form_Rack& rack = start();
     Curr_Rack().Pos(7).Sample_Desc = "00000203";
     rack.Init_Rack_Position(6);
