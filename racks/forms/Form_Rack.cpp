@@ -356,35 +356,36 @@ void Form_Rack::setTwipsHeight(int height) { resize(width(), twips::toPixelsY(he
 
 void Form_Rack::Form_Load()
 {
-    // 1.
+    // No priority button has been pressed yet: the one that lifts the filter
+    // counts as the last.
     Last_Priority_Button_ = img_Priority;
-    // 2.
+    // The rack screen covers the whole screen.
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect(0, 0, 1280, 1024);
     setGeometry(0, y(), screen.width(), screen.height());
-    // 3.
+    // A cell's size, 115 x 90 pixels, is fixed once in twips.
     if (rack_width == 0) {
         rack_width = qint16(rackDrawing::roundHalfEven(115.0 * twips::perPixelX()));
         rack_height = qint16(rackDrawing::roundHalfEven(90.0 * twips::perPixelY()));
     }
-    // 4. The back colour is painted under the stripes.
+    // The back colour is painted under the stripes.
     update();
-    // 5.
+    // All racks, no rating row and no current position.
     Priority_Filter.clear();
     Prev_Rating_Row = 0;
     Curr_Pos = -1;
-    // 6., 7.
+    // The empty grid, laid out and drawn.
     Resize_Rack(0, 0);
     Show_Rack();
-    // 8.
+    // The panel behind the cells.
     shp_rackPanel->BackColor = Color_Navy;
     shp_rackPanel->BorderColor = Color_Border;
     shp_rackPanel->changed();
-    // 9.
+    // No rack yet: no name, date or status.
     lbl_rackDesc->clear();
     lbl_RackDate->clear();
     lbl_RackStatus->clear();
-    // 10.
+    // The holders: the rack's own frame grey, the others blue.
     for (OutlineShape* holder : shp_holder) {
         if (holder->Tag == QLatin1String("RACK")) {
             holder->BorderColor = {71, 80, 91};
@@ -396,7 +397,7 @@ void Form_Rack::Form_Load()
         holder->Opaque = true;
         holder->changed();
     }
-    // 11.
+    // The active work order's box stays hidden until a rack holds one.
     shp_ActiveWO->BorderWidth = 3;
     shp_ActiveWO->BorderColor = Color_Border;
     shp_ActiveWO->BackColor = Color_Navy;
@@ -404,31 +405,33 @@ void Form_Rack::Form_Load()
     shp_ActiveWO->hide();
     lbl_ActiveWo->hide();
     Format_Label(lbl_ActiveWo, QString(), QStringLiteral("Eurostile"), 18, true, Color_Amber);
-    // 12.
     Curr_Rating_Field.clear();
-    // 13.
+    // The test screen lays itself out beside the rack panel before the first
+    // rack is drawn into it.
     Form_Test& test = Form_Test::instance();
     test.Init();
     test.User_Login();
-    // 14. The first rack is taken as a click on "NEXT" takes it.
+    // The first rack is taken as a click on "NEXT" takes it.
     guard::run([this] {
         qint16 next = 1;
         bttn_Nav_Click(next);
     });
-    // 15.
+    // The test screen's layout changed the height; the width stays the
+    // screen's.
     resize(screen.width(), height());
-    // 16.
+    // The four places of the priority buttons as designed: the buttons of
+    // the outstanding priorities fill them from the left.
     Priority_Left_ = {layout_.retest.left, layout_.rush.left, layout_.urgent.left, layout_.critical.left};
-    // 17. A priority query that fails is told; the button that lifts the
+    // A priority query that fails is told; the button that lifts the
     // filter still shows, so the technician can ask again.
     guard::run([this] { Refresh_Priority(); });
-    // 18.
+    // The rack's name takes the header's station size, two points smaller.
     Format_Label(lbl_RackStatus, QString(), QStringLiteral("Eurostile"), 12, false, Color_Amber);
     const int stationSize = Form_Header::instance().lbl_Station->font().pointSize();
     Format_Label(lbl_rackDesc, QString(), QStringLiteral("Arial Black"),
                  int(rackDrawing::roundHalfEven(stationSize - 2)), false, Color_Amber);
     Format_Label(lbl_RackDate, QString(), QStringLiteral("Eurostile"), 11, true, RgbColor{91, 101, 110});
-    // 19., 20. The header bar and the test screen, owned by the rack screen:
+    // The header bar and the test screen, owned by the rack screen:
     // a window manager keeps an owned window above its owner (a click on
     // the full-screen rack screen must not bury them) and minimises it
     // with its owner.

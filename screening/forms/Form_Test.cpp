@@ -121,31 +121,29 @@ void Form_Test::paintEvent(QPaintEvent*)
 
 void Form_Test::Form_Load()
 {
-    // 1. The camera group's design distances, before anything moves.
+    // The camera group's design distances, before anything moves.
     const testControls::TwipsPlaces& places = layout_->places();
     const double cameraTop = places.at(img_win_opt[2]).top;
     vStatus_Offset = places.at(marks_->img_status[2]).top - cameraTop;
     iCamera_Offset = int(cameraTop - places.at(marks_->lbl_Status[2]).top);
     vPicOpt_Offset = places.at(camera_->img_picOpt[1]).top - cameraTop;
     iCapture_Offset = int(places.at(camera_->lbl_Capture).top - cameraTop);
-    // 2.
+    // While the rack screen starts (below) it lays this panel out: empty,
+    // and in full.
     bClearing_Panel = true;
     bFull_Layout = true;
-    // 3. The station chosen at start, before the rack screen starts: the
+    // The station chosen at start, before the rack screen starts: the
     // rack chooses the sample record class from it.
     Curr_Employee().Station = Form_Login::instance().UserStation;
     Form_Header::instance().showStation();
-    // 4. The rack queries read it while the rack screen starts.
+    // The rack queries read it while the rack screen starts.
     Debug_Mode = chk_debug->isChecked();
-    // 5. First use of the rack screen: it starts here, and lays this panel
-    // out empty and in full.
+    // First use of the rack screen: it starts here.
     Form_Rack::instance().Save_bttn_toggle(false);
-    // 6.
     rating_->clearValues();
-    // 7.
     bClearing_Panel = false;
     bFull_Layout = false;
-    // 8. The picture dialog loads hidden; at the visual station it prepares
+    // The picture dialog loads hidden; at the visual station it prepares
     // the cameras.
     testPictures::Load_Picture_Dialog();
 }

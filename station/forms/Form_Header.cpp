@@ -85,28 +85,28 @@ Form_Header::Form_Header() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
 void Form_Header::Form_Load()
 {
     using namespace commonModule;
-    // 1. Top left of the screen.
+    // The bar stands at the top left of the screen.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
-    // 2. The panel's colours.
+    // The panel's colours.
     shp_mainPanel->BackColor = Color_Navy;
     shp_mainPanel->BorderColor = Color_Border;
-    // 3. Back colour, full screen width, design height.
+    // Back colour, full screen width, design height.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toQColor(Color_Slate));
     setPalette(palette);
     setGeometry(area.left(), area.top(), area.width(), twips::toPixelsY(Bar_Height));
-    // 4. Styles, keeping the captions.
+    // Styles, keeping the captions.
     Format_Label(lbl_UserDesc, QString(), QStringLiteral("Arial"), 10, true, Color_White);
     Format_Label(lbl_Station, QString(), QStringLiteral("Arial"), 22, true, Color_Amber);
     Format_Label(lbl_Status, QString(), QStringLiteral("Arial"), 8, true, Color_White);
-    // 5.
+    // The station and technician known so far.
     showStation();
     showUser();
-    // 6. Login icon centred on the panel's height.
+    // Login icon centred on the panel's height.
     const int iconTop = int(std::lround(Panel_Top + Panel_Height / 2.0 - Icon_Size / 2.0));
     img_Login->setGeometry(twips::rect(Login_Left, iconTop, Icon_Size, Icon_Size));
-    // 7., 8. Station and user right of the icon.
+    // Station and user right of the icon.
     const int textLeft = Login_Left + Icon_Size + 5 * twips::perPixelX();
     lbl_Station->setGeometry(twips::rect(textLeft, Station_Top, Station_Width, Station_Height));
     lbl_UserDesc->setGeometry(twips::rect(textLeft, User_Top, User_Width, User_Height));

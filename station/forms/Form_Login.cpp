@@ -88,17 +88,17 @@ Form_Login::Form_Login() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
 
 bool Form_Login::Form_Load()
 {
-    // 1., 2. The station chooser.
+    // The station chooser comes first.
     Form_Enter& chooser = Form_Enter::instance();
     chooser.exec();
     UserStation = chooser.action;
     Form_Enter::unload();
-    // 3. Left without a station: the program ends before anything else.
+    // Left without a station: the program ends before anything else.
     if (UserStation.isEmpty() || UserStation == QLatin1String("EXIT")) {
         station::exitProgram(0);
         return false;
     }
-    // 4., 5.
+    // The chosen station, and the database every statement goes to.
     commonModule::Station_Kind = UserStation;
     try {
         dbModule::Connection_String = installSettings::required(installSettings::Db_Connection_String);
@@ -114,10 +114,9 @@ bool Form_Login::Form_Load()
         station::exitProgram(1);
         return false;
     }
-    // 6., 7.
     commonModule::Init_Colors();
     commonModule::Debug_Mode = false;
-    // 8. to 11.
+    // The login screen covers the screen and waits for a login.
     placeLoginScreen();
     showCoveringScreen(this);
     return true;
@@ -179,7 +178,8 @@ void Form_Login::showCoveringScreen(QWidget* window)
 void Form_Login::cmd_Login_Click()
 {
     guard::run([this] {
-        // 1. The password.
+        // The password: typed on the keypad, or in debug mode taken from the
+        // settings.
         QString password;
         if (commonModule::Debug_Mode) {
             password = installSettings::value(installSettings::Debug_Login_Password);
@@ -193,16 +193,16 @@ void Form_Login::cmd_Login_Click()
             if (password.trimmed().isEmpty())
                 return;
         }
-        // 2. The check.
+        // The database checks it and names the technician.
         const bool known = Curr_Employee().Login(password);
         intInput = known ? -1 : 0;
         Form_Header::instance().showUser();
         if (!known) {
-            // 4. The login screen stays, and so do the hidden working screens.
+            // The login screen stays, and so do the hidden working screens.
             commonModule::Show_Alert(Invalid_Login);
             return;
         }
-        // 3. In.
+        // In: the working screens show where they were left, or start.
         hide();
         reAlign_Forms();
         if (!started_) {
@@ -267,14 +267,14 @@ void Form_Login::Enter_Hibernation()
 {
     // The technician whose work the hidden screens hold.
     lockedBy_ = Curr_Employee();
-    // 1. Remember where the working screens are.
+    // Remember where the working screens are.
     for (WorkingScreen& screen : screens_)
         if (screen.window)
             screen.place = screen.window->pos();
     placesRemembered_ = true;
-    // 2. The login screen covers everything.
+    // The login screen covers everything.
     showCoveringScreen(this);
-    // 3., 4. The working screens hide; nothing is released or saved.
+    // The working screens hide; nothing is released or saved.
     for (const WorkingScreen& screen : std::as_const(screens_))
         if (screen.window)
             screen.window->hide();
