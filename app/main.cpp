@@ -1,6 +1,6 @@
 #include "labdb/embeddedDriver.h"
 #include "camera/cameraBackEnd.h"
-#include "racks/forms/rackScreenStart.h"
+#include "app/workingScreens.h"
 #include "screening/forms/Form_CamConfig.h"
 #include "station/forms/Form_Login.h"
 #include "station/forms/formsUserInterface.h"
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     // A connection string naming the embedded stand-in goes there; every
     // other one goes to the ODBC driver manager.
     labdb::registerEmbeddedDriver();
-    racks::installWorkingScreens();
+    app::installWorkingScreens();
     // The bench's cameras, or the synthetic ones the settings ask for; the
     // visual station asks for the camera roles before it is taken.
     camera::chooseAtStart();

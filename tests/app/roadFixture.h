@@ -11,7 +11,7 @@
 #include "labdb/faults.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/forms/form_Search.h"
-#include "racks/forms/rackScreenStart.h"
+#include "app/workingScreens.h"
 #include "racks/rack.h"
 #include "screening/forms/Form_Test.h"
 #include "screening/screen.h"
@@ -205,7 +205,7 @@ protected:
         seams.recordExits();
         seams.employee() = Employee();
         seams.pictureTaker(&pictureDialog);
-        racks::installWorkingScreens();
+        app::installWorkingScreens();
     }
 
     static QString demoLaboratory()

@@ -3,7 +3,7 @@
 // and shows the header bar and the test screen; the rack screen itself is
 // shown last.  A later login shows the registered screens again.  The racks
 // they load hold the test screen's records at the screening stations.
-#include "racks/forms/rackScreenStart.h"
+#include "app/workingScreens.h"
 #include "racks/forms/Form_Rack.h"
 #include "screening/forms/Form_Test.h"
 #include "screening/screen.h"
@@ -27,7 +27,7 @@ void startWorkingScreens()
 
 }  // namespace
 
-namespace racks {
+namespace app {
 void installWorkingScreens()
 {
     screening::useScreenRecords();
@@ -39,4 +39,4 @@ void installWorkingScreens()
         return Form_Rack::instance().End_From_Login_Screen(&login, login.lockedBy());
     });
 }
-}  // namespace racks
+}  // namespace app
