@@ -838,6 +838,7 @@ bool Form_Rack::Save_Steps()
     Form_Test& test = Form_Test::instance();
     int failures = 0;
     test.Failed_Lab_Numbers.clear();
+    test.Failed_Save_Message.clear();
     if (!guard::run([&] { failures = test.Save_Results(); }))
         return false;
     guard::run([&] {
@@ -845,12 +846,9 @@ bool Form_Rack::Save_Steps()
             setPicture(img_save, picture(img_save_idle));
     });
     if (failures > 0) {
-        QStringList names = test.Failed_Lab_Numbers;
-        // What the database said about them goes into the same alert.
-        Show_Alert(test.Failed_Save_Errors +
-                   QStringLiteral("The results of these samples were not saved: %1")
-                       .arg(names.isEmpty() ? QString::number(failures) + QStringLiteral(" sample(s)")
-                                            : names.join(QStringLiteral(", "))));
+        // One alert: what the database said, why the save stopped, and the
+        // samples whose ratings are still only on this bench.
+        Show_Alert(test.Failed_Save_Message);
         return false;
     }
     Results_Saved = true;
