@@ -32,6 +32,11 @@ constexpr int Button_Width = 1695, Button_Height = 735;
 constexpr int Login_Left = 240, Exit_Left = 2280;
 
 const QString Invalid_Login = QStringLiteral("Invalid login provided, please try again.");
+// A password query that timed out on every execution: the password was
+// never checked, so it must not be called invalid.
+const QString Unanswered_Login =
+    QStringLiteral("The laboratory database did not answer, so the password could not be checked. "
+                   "Please try again.");
 }  // namespace
 
 Form_Login& Form_Login::instance()
@@ -179,7 +184,6 @@ void Form_Login::showCoveringScreen(QWidget* window)
 void Form_Login::cmd_Login_Click()
 {
     guard::run([this] {
-        // 1. The password.
         QString password;
         if (commonModule::Debug_Mode) {
             password = installSettings::value(installSettings::Debug_Login_Password);
@@ -193,16 +197,15 @@ void Form_Login::cmd_Login_Click()
             if (password.trimmed().isEmpty())
                 return;
         }
-        // 2. The check.
-        const bool known = Curr_Employee().Login(password);
+        const Employee::LoginAnswer answer = Curr_Employee().Check_Login(password);
+        const bool known = answer == Employee::LoginAnswer::Known;
         intInput = known ? -1 : 0;
         Form_Header::instance().showUser();
         if (!known) {
-            // 4. The login screen stays, and so do the hidden working screens.
-            commonModule::Show_Alert(Invalid_Login);
+            // The login screen stays, and so do the hidden working screens.
+            commonModule::Show_Alert(answer == Employee::LoginAnswer::NoAnswer ? Unanswered_Login : Invalid_Login);
             return;
         }
-        // 3. In.
         hide();
         reAlign_Forms();
         if (!started_) {
@@ -267,14 +270,14 @@ void Form_Login::Enter_Hibernation()
 {
     // The technician whose work the hidden screens hold.
     lockedBy_ = Curr_Employee();
-    // 1. Remember where the working screens are.
+    // Remember where the working screens are.
     for (WorkingScreen& screen : screens_)
         if (screen.window)
             screen.place = screen.window->pos();
     placesRemembered_ = true;
-    // 2. The login screen covers everything.
+    // The login screen covers everything.
     showCoveringScreen(this);
-    // 3., 4. The working screens hide; nothing is released or saved.
+    // The working screens hide; nothing is released or saved.
     for (const WorkingScreen& screen : std::as_const(screens_))
         if (screen.window)
             screen.window->hide();
