@@ -877,12 +877,13 @@ void Form_Rack::giveBackRack()
         guard::run([] { Curr_Rack().Rack_Status_Update(QStringLiteral("PUT")); });
 }
 
-bool Form_Rack::End_From_Login_Screen(QWidget* owner, const Employee& rater)
+bool Form_Rack::End_From_Login_Screen(QWidget* owner, const Employee& lockedBy)
 {
-    // The save and the release go under the technician who rated, not
-    // whoever tried a password on the login screen since the lock.
+    // The save and the release go under the technician logged in when the
+    // station was locked (who may not be the one who rated every sample),
+    // not whoever tried a password on the login screen since the lock.
     const Employee present = Curr_Employee();
-    Curr_Employee() = rater;
+    Curr_Employee() = lockedBy;
     // Only ratings not yet saved are asked about: a sample merely opened
     // holds nothing to lose.
     if (rackHoldsUnsavedRatings(Curr_Rack()) && Requires_saving(owner)) {
