@@ -23,6 +23,7 @@ namespace {
 qint16 recordsetRetryCount = 0;
 qint16 executeRetryCount = 0;
 QList<db::ListedError> lastErrors;
+bool lastGaveUp = false;
 
 std::unique_ptr<db::Connection> openConnection()
 {
@@ -68,6 +69,7 @@ Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedEr
     CounterReset reset{recordsetRetryCount};
 
     lastErrors.clear();
+    lastGaveUp = false;
     auto connection = openConnection();
     db::ExecuteResult result = connection->execute(statement);
     lastErrors = connection->errors();
@@ -80,6 +82,7 @@ Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedEr
         connection->close();
         return Get_Recordset(statement, showErrors, listedErrors, listedMessage);
     }
+    lastGaveUp = timedOut;
     return Recordset();
 }
 
@@ -90,6 +93,7 @@ bool Execute_SQL(const QString& statement, bool showErrors)
     CounterReset reset{executeRetryCount};
 
     lastErrors.clear();
+    lastGaveUp = false;
     auto connection = openConnection();
     db::ExecuteResult result = connection->execute(statement);
     lastErrors = connection->errors();
@@ -100,12 +104,18 @@ bool Execute_SQL(const QString& statement, bool showErrors)
         connection->close();
         return Execute_SQL(statement, showErrors);
     }
+    lastGaveUp = timedOut;
     return false;
 }
 
 QList<db::ListedError> Last_Errors()
 {
     return lastErrors;
+}
+
+bool Gave_Up_On_Timeouts()
+{
+    return lastGaveUp;
 }
 
 int Report_ADO_Errors(const db::Connection& connection, bool show, QString* shownMessage)

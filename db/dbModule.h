@@ -33,6 +33,12 @@ bool Execute_SQL(const QString& statement, bool showErrors);
 // Execute_SQL (after its last repeat), so that a caller whose statement failed
 // can say what the database answered.
 QList<db::ListedError> Last_Errors();
+// True when the last Get_Recordset or Execute_SQL gave up on its time-outs:
+// its statement timed out on every execution it was allowed, so the database
+// never answered.  Unchanged by what the call returned; False after any
+// other end (success, another failure, a connection that could not be
+// opened).
+bool Gave_Up_On_Timeouts();
 // Counts the listed errors whose number is not 0 and, when asked, shows them
 // together in one alert.
 int Report_ADO_Errors(const db::Connection& connection, bool show, QString* message = nullptr);

@@ -5,6 +5,7 @@
 // their priorities and the lab-number search.
 #include "records/sampleRecord.h"
 #include "db/recordset.h"
+#include "station/guard.h"
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -40,12 +41,11 @@ public:
 };
 
 // The acquisition or release statement failed (no answer came back), so it
-// is not known who holds the rack.  Holder and status are left as they were.
-class RackStatusError : public std::runtime_error {
+// is not known who holds the rack.  Holder and status are left as they were;
+// the text says what happened in the technician's words.
+class RackStatusError : public guard::ExplainedFailure {
 public:
-    explicit RackStatusError(const QString& message)
-        : std::runtime_error(message.toStdString()), text(message) {}
-    QString text;
+    using guard::ExplainedFailure::ExplainedFailure;
 };
 
 // One position of the rack.

@@ -4,6 +4,16 @@
 #include "screening/screen.h"
 #include "station/employee.h"
 
+namespace {
+
+bool holdsUnsavedRatings(const RackPositions& position)
+{
+    const Screen* rec = position.screen();
+    return rec && rec->Edited && position.Lab_Id != QLatin1String("0");
+}
+
+}  // namespace
+
 RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
                                 const std::function<void(qint16 place)>& positionDone)
 {
@@ -13,13 +23,13 @@ RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
         RackPositions& position = rack.Pos(i);
         Screen* rec = position.screen();
         bool saved = false;
-        // Once the database cannot be reached, the rest are not tried: each
-        // would wait for its own connection to fail.
-        if (rec && !outcome.unreachable) {
+        if (rec && !outcome.unreachable && !outcome.unanswered) {
             try {
                 saved = rec->Save_Screen(employee.Emp_Num, employee.Station);
-            } catch (const db::ConnectionError&) {
+                outcome.unanswered = !saved && rec->Save_Unanswered;
+            } catch (const db::ConnectionError& e) {
                 outcome.unreachable = true;
+                outcome.unreachableMessage = e.message;
             } catch (const std::exception&) {
                 saved = false;
             }
@@ -31,13 +41,41 @@ RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
             ++outcome.failures;
             if (rec)
                 outcome.listedErrors += rec->Save_Errors;
-            const QString labNumber = position.Sample_Desc.trimmed();
-            outcome.failedLabNumbers << (labNumber.isEmpty() ? position.Lab_Id.trimmed() : labNumber);
+            if (holdsUnsavedRatings(position)) {
+                const QString labNumber = position.Sample_Desc.trimmed();
+                outcome.failedLabNumbers << (labNumber.isEmpty() ? position.Lab_Id.trimmed() : labNumber);
+            }
         }
         if (positionDone)
             positionDone(qint16(i - 1));
     }
     return outcome;
+}
+
+QString unsavedResultsMessage(const RackSaveOutcome& outcome)
+{
+    if (outcome.failures == 0)
+        return QString();
+    QStringList parts;
+    if (outcome.unanswered) {
+        parts << QStringLiteral("The laboratory database did not answer, so the save was stopped.");
+    } else if (outcome.unreachable) {
+        parts << QStringLiteral("The laboratory database cannot be reached, so the save was stopped.");
+        if (!outcome.unreachableMessage.isEmpty())
+            parts << outcome.unreachableMessage;
+    }
+    if (!outcome.failedLabNumbers.isEmpty()) {
+        parts << QStringLiteral("The results of these samples were not saved: %1")
+                     .arg(outcome.failedLabNumbers.join(QStringLiteral(", ")));
+    } else if (parts.isEmpty()) {
+        // Only samples without new ratings failed: nothing of the
+        // technician's is lost, but the save did not go through.
+        parts << (outcome.failures == 1
+                      ? QStringLiteral("1 sample without new ratings could not be saved.")
+                      : QStringLiteral("%1 samples without new ratings could not be saved.").arg(outcome.failures));
+    }
+    // The database's own words come first, as they always have.
+    return outcome.listedErrors + parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 bool allPositionsFinished(const Rack& rack)
@@ -54,10 +92,8 @@ bool allPositionsFinished(const Rack& rack)
 
 bool rackHoldsUnsavedRatings(const Rack& rack)
 {
-    for (const auto& position : rack.Pos) {
-        const Screen* rec = position->screen();
-        if (rec && rec->Edited && position->Lab_Id != QLatin1String("0"))
+    for (const auto& position : rack.Pos)
+        if (holdsUnsavedRatings(*position))
             return true;
-    }
     return false;
 }

@@ -11,13 +11,19 @@ class Rack;
 class Employee;
 
 struct RackSaveOutcome {
-    // Occupied positions whose save failed, and their lab numbers (the lab
-    // id when a position shows none), in position order.
+    // Occupied positions whose save failed or was not tried.
     int failures = 0;
+    // Of those, the ones whose record still holds ratings not saved, by lab
+    // number (the lab id when a position shows none), in position order:
+    // the samples the technician must hear about.
     QStringList failedLabNumbers;
-    // The database could not be reached; the positions from there on were
-    // not tried and are counted as failed.
+    // The save stopped at a position because the database could not be
+    // reached (with the driver's text), or because its statement timed out
+    // on every execution (the database did not answer); the positions from
+    // there on were not tried and are counted as failed.
     bool unreachable = false;
+    QString unreachableMessage;
+    bool unanswered = false;
     // The errors the database listed after the saves, to be shown with the
     // lab numbers not saved.
     QString listedErrors;
@@ -28,9 +34,16 @@ struct RackSaveOutcome {
 // and priority the database answered; every position, saved or not, is then
 // handed to `positionDone` (its 0-based place) so that it can be redrawn.
 // Empty positions send nothing and are never counted.  A record whose save
-// failed keeps its ratings, still edited.
+// failed keeps its ratings, still edited.  The save stops at the first
+// position that finds the database unreachable or not answering: each
+// position after it would wait as long again for the same news.
 RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
                                 const std::function<void(qint16 place)>& positionDone = {});
+
+// The one alert after a save with failures: what the database listed, why
+// the save stopped, and the samples whose ratings were not saved.  Empty when
+// nothing failed.
+QString unsavedResultsMessage(const RackSaveOutcome& outcome);
 
 // Every position is finished: empty, or its record's status is "DONE" or
 // "PENDING".  A rack without positions is finished.

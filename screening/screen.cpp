@@ -389,6 +389,7 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
                      QStringLiteral(", ") + QStringLiteral("@status_image = ") + imageStatus;
     }
 
+    Save_Unanswered = false;
     if (Lab_Id == QLatin1String("0")) {
         // An empty position: nothing to send.
         Edited = false;
@@ -403,6 +404,7 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
     int listedErrors = 0;
     Save_Errors.clear();
     Recordset rs = dbModule::Get_Recordset(statement, false, listedErrors, &Save_Errors);
+    Save_Unanswered = dbModule::Gave_Up_On_Timeouts();
     // Only an answer with the sample's status and priority, and no error
     // listed after it, shows that the save went through; otherwise the
     // record stays as it was, still edited, and the rack screen names the

@@ -101,6 +101,9 @@ public:
     // alert would show them; empty when none.  The rack screen names them
     // with the samples not saved, in one alert.
     QString Save_Errors;
+    // The last save statement timed out on every execution it was allowed:
+    // the database did not answer, and a rack's save goes no further.
+    bool Save_Unanswered = false;
 
     // The scale of a field name exactly as passed: "APPEARANCE", "ODOR",
     // "H2O FREE" / "WATER" / "H2O EMUL", anything else the default scale.

@@ -66,16 +66,21 @@ QString Employee::Login_Statement(const QString& password, const QString& labCod
 
 bool Employee::Login(const QVariant& password)
 {
+    return Check_Login(password) == LoginAnswer::Known;
+}
+
+Employee::LoginAnswer Employee::Check_Login(const QVariant& password)
+{
     Recordset rs = dbModule::Get_Recordset(Login_Statement(password.toString(), Lab_Code), true);
     if (rs.fieldCount() == 0)
-        return false;
+        return dbModule::Gave_Up_On_Timeouts() ? LoginAnswer::NoAnswer : LoginAnswer::Refused;
     if (rs.eof()) {
         Employee_Reset();
-        return false;
+        return LoginAnswer::Refused;
     }
     const QVariant num = rs.field(QStringLiteral("EMP_NUM"));
     if (num.isNull())
-        return false;
+        return LoginAnswer::Refused;
     // An answer that does not fit the record is refused like a failed check,
     // leaving the record as it was.
     const QVariant admin = rs.field(QStringLiteral("ISADMIN"));
@@ -84,7 +89,7 @@ bool Employee::Login(const QVariant& password)
     const QVariant func = rs.field(QStringLiteral("Zub_Func"));
     const std::optional<qint16> number = employeeNumber(num);
     if (!number || admin.isNull() || first.isNull() || last.isNull() || func.isNull())
-        return false;
+        return LoginAnswer::Refused;
 
     Emp_Num = *number;
     isAdmin = admin.toInt() == 1;
@@ -93,7 +98,7 @@ bool Employee::Login(const QVariant& password)
     Last_Name = last.toString();
     Department = func.toString().trimmed();
     rs.close();
-    return true;
+    return LoginAnswer::Known;
 }
 
 QString Employee::Employee_List_Statement(const QString& labCode, const QString& functionGroup,

@@ -33,6 +33,11 @@ public:
     // does not fit the record (Null fields, an employee number beyond 16
     // bits), changes nothing.
     bool Login(const QVariant& password);
+    // The same check, telling also a database that did not answer it: every
+    // execution of the password query timed out, so the password was never
+    // checked.  The record is then left as it was.
+    enum class LoginAnswer { Known, Refused, NoAnswer };
+    LoginAnswer Check_Login(const QVariant& password);
     // The laboratory's employees of a function group with their supervisors.
     // The employee number is not used.
     Recordset Employee_List(const QVariant& employeeNumber, const QString& functionGroup,

@@ -14,6 +14,8 @@ QString describe(std::exception_ptr failure)
         return QStringLiteral("The laboratory database cannot be reached.\r\n\r\n") + e.message;
     } catch (const installSettings::SettingsError& e) {
         return e.text;
+    } catch (const ExplainedFailure& e) {
+        return e.text;
     } catch (const RecordsetError& e) {
         return QStringLiteral("The laboratory database did not answer as expected.\r\n\r\n") +
                QString::fromStdString(e.what());

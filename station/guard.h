@@ -6,8 +6,19 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace guard {
+
+// A failure whose text is already written for the technician (what went
+// wrong and, where there is one, the driver's text): shown as it stands,
+// with no sentence of the guard's own before it.
+class ExplainedFailure : public std::runtime_error {
+public:
+    explicit ExplainedFailure(const QString& message)
+        : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
 
 // The text the technician sees for a failure.
 QString describe(std::exception_ptr failure);

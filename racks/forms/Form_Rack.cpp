@@ -841,6 +841,7 @@ bool Form_Rack::Save_Steps()
     Form_Test& test = Form_Test::instance();
     int failures = 0;
     test.Failed_Lab_Numbers.clear();
+    test.Failed_Save_Message.clear();
     if (!guard::run([&] { failures = test.Save_Results(); }))
         return false;
     guard::run([&] {
@@ -848,12 +849,9 @@ bool Form_Rack::Save_Steps()
             setPicture(img_save, picture(img_save_idle));
     });
     if (failures > 0) {
-        QStringList names = test.Failed_Lab_Numbers;
-        // What the database said about them goes into the same alert.
-        Show_Alert(test.Failed_Save_Errors +
-                   QStringLiteral("The results of these samples were not saved: %1")
-                       .arg(names.isEmpty() ? QString::number(failures) + QStringLiteral(" sample(s)")
-                                            : names.join(QStringLiteral(", "))));
+        // One alert: what the database said, why the save stopped, and the
+        // samples whose ratings are still only on this bench.
+        Show_Alert(test.Failed_Save_Message);
         return false;
     }
     Results_Saved = true;
@@ -882,12 +880,13 @@ void Form_Rack::giveBackRack()
         guard::run([] { Curr_Rack().Rack_Status_Update(QStringLiteral("PUT")); });
 }
 
-bool Form_Rack::End_From_Login_Screen(QWidget* owner, const Employee& rater)
+bool Form_Rack::End_From_Login_Screen(QWidget* owner, const Employee& lockedBy)
 {
-    // The save and the release go under the technician who rated, not
-    // whoever tried a password on the login screen since the lock.
+    // The save and the release go under the technician logged in when the
+    // station was locked (who may not be the one who rated every sample),
+    // not whoever tried a password on the login screen since the lock.
     const Employee present = Curr_Employee();
-    Curr_Employee() = rater;
+    Curr_Employee() = lockedBy;
     // Only ratings not yet saved are asked about: a sample merely opened
     // holds nothing to lose.
     if (rackHoldsUnsavedRatings(Curr_Rack()) && Requires_saving(owner)) {

@@ -87,11 +87,11 @@ public:
     void img_Exit_Click();
     void lbl_exit_Click();
     // The program ends from the login screen of a locked station: ratings
-    // not yet saved get the save question (owned by `owner`, saved under
-    // `rater`, the technician who made them); then the rack is given back.
-    // False when the technician cancelled or a save did not go through:
-    // the program goes on.
-    bool End_From_Login_Screen(QWidget* owner, const Employee& rater);
+    // not yet saved get the save question (owned by `owner`); the save and
+    // the release go under `lockedBy`, the technician logged in when the
+    // station was locked.  False when the technician cancelled or a save did
+    // not go through: the program goes on.
+    bool End_From_Login_Screen(QWidget* owner, const Employee& lockedBy);
     void Form_Unload();
 
     // Position selection.

@@ -278,6 +278,7 @@ int Form_Test::Save_Results()
 {
     Quick_Hide();
     Failed_Lab_Numbers.clear();
+    Failed_Save_Message.clear();
     Form_Rack& rackScreen = Form_Rack::instance();
     // Each position is redrawn as it is saved, as a loaded rack draws it:
     // with a position open, a sample finished before the rack was taken
@@ -293,7 +294,7 @@ int Form_Test::Save_Results()
             Curr_Pos = -1;
     });
     Failed_Lab_Numbers = outcome.failedLabNumbers;
-    Failed_Save_Errors = outcome.listedErrors;
+    Failed_Save_Message = unsavedResultsMessage(outcome);
     if (outcome.failures == 0)
         Set_Panel_State(QStringLiteral("idle"));
     return outcome.failures;

@@ -105,14 +105,16 @@ public:
     // station, in position order; each position takes the status and
     // priority the database answered and is redrawn.  A current position
     // that is now "DONE" stops being current.  Returns the number of
-    // occupied positions whose save failed; their lab numbers are left in
-    // Failed_Lab_Numbers, and their records keep their ratings.  When the
-    // database cannot be reached, the positions not yet sent count as
-    // failed without being tried.
+    // occupied positions whose save failed; their records keep their
+    // ratings, and the lab numbers of those holding ratings not saved are
+    // left in Failed_Lab_Numbers.  When the database cannot be reached or
+    // does not answer, the save stops there and the positions not yet sent
+    // count as failed without being tried.
     int Save_Results();
     QStringList Failed_Lab_Numbers;
-    // What the database listed after the saves that failed; empty when none.
-    QString Failed_Save_Errors;
+    // The one alert about the save just made: what the database listed, why
+    // the save stopped, the samples not saved; empty when nothing failed.
+    QString Failed_Save_Message;
     // Every position is finished (empty, "DONE" or "PENDING").
     bool AllSaved();
     // After the rack's results were saved: the panel goes idle.

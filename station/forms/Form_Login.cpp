@@ -32,6 +32,11 @@ constexpr int Button_Width = 1695, Button_Height = 735;
 constexpr int Login_Left = 240, Exit_Left = 2280;
 
 const QString Invalid_Login = QStringLiteral("Invalid login provided, please try again.");
+// A password query that timed out on every execution: the password was
+// never checked, so it must not be called invalid.
+const QString Unanswered_Login =
+    QStringLiteral("The laboratory database did not answer, so the password could not be checked. "
+                   "Please try again.");
 }  // namespace
 
 Form_Login& Form_Login::instance()
@@ -194,12 +199,13 @@ void Form_Login::cmd_Login_Click()
                 return;
         }
         // The database checks it and names the technician.
-        const bool known = Curr_Employee().Login(password);
+        const Employee::LoginAnswer answer = Curr_Employee().Check_Login(password);
+        const bool known = answer == Employee::LoginAnswer::Known;
         intInput = known ? -1 : 0;
         Form_Header::instance().showUser();
         if (!known) {
             // The login screen stays, and so do the hidden working screens.
-            commonModule::Show_Alert(Invalid_Login);
+            commonModule::Show_Alert(answer == Employee::LoginAnswer::NoAnswer ? Unanswered_Login : Invalid_Login);
             return;
         }
         // In: the working screens show where they were left, or start.

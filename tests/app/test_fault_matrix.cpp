@@ -72,6 +72,24 @@ QString statementOf(Step s)
 
 void PrintTo(const Cell& c, std::ostream* os) { *os << nameOf(c.step) << "_" << nameOf(c.fault); }
 
+// How the one alert of a cell begins, where it must say what became of the
+// step: a statement that gave up on its time-outs is told as no answer, a
+// save that stopped says why, a failed acquisition speaks in its own words.
+// Empty where any plain alert, or none, will do.
+QString alertStartOf(const Cell& c)
+{
+    const bool save = c.step == Step::SaveVisual || c.step == Step::SaveWater;
+    if (c.step == Step::Login && c.fault == Fault::TimeoutFiveTimes)
+        return "The laboratory database did not answer, so the password could not be checked.";
+    if (save && c.fault == Fault::TimeoutFiveTimes)
+        return "The laboratory database did not answer, so the save was stopped.";
+    if (save && c.fault == Fault::CannotOpen)
+        return "The laboratory database cannot be reached, so the save was stopped.";
+    if (c.step == Step::Acquisition && (c.fault == Fault::TimeoutFiveTimes || c.fault == Fault::StatementFails))
+        return "The rack \"";
+    return {};
+}
+
 // The database going away just as one statement is sent: that statement's
 // connection fails, and so does every connection after it until the fault
 // clears.
@@ -300,6 +318,17 @@ TEST_P(FaultMatrix, NoCrashAtMostOneAlertNoRatingLostNoRackLeftHeld)
         reached = reached || sent.contains(statementOf(cell.step), Qt::CaseInsensitive);
     EXPECT_TRUE(reached) << "the step never sent " << statementOf(cell.step).toStdString();
     EXPECT_LE(screen.alerts.size(), 1) << screen.alerts.join(" | ").toStdString();
+    const QString alertStart = alertStartOf(cell);
+    if (!alertStart.isEmpty()) {
+        EXPECT_EQ(screen.alerts.size(), 1);
+        EXPECT_TRUE(!screen.alerts.isEmpty() && screen.alerts.first().startsWith(alertStart))
+            << screen.alerts.join(" | ").toStdString();
+    }
+    // A save that gave up on its first statement's time-outs sends nothing
+    // more: each further sample would wait as long again.
+    if ((cell.step == Step::SaveVisual || cell.step == Step::SaveWater) && cell.fault == Fault::TimeoutFiveTimes) {
+        EXPECT_EQ(labdb::statementLog().filter(statementOf(cell.step)).size(), dbModule::Max_Retries);
+    }
     for (const Rating& r : ratings)
         EXPECT_TRUE(inMemory(r) || isStored(r)) << "lost: " << r.labId.toStdString() << " " << r.column.toStdString();
 

@@ -109,6 +109,57 @@ TEST_F(DbModuleTest, EveryConnectionGetsTheTimeouts)
     EXPECT_EQ(script.connectionTimeout, 300);
 }
 
+// Whether a call gave up on its time-outs is told apart from every other
+// end, for both operations, without changing what the call returns.
+TEST_F(DbModuleTest, GivingUpOnTimeoutsIsToldApartFromEveryOtherEnd)
+{
+    const struct {
+        const char* name;
+        std::vector<ScriptedStep> script;
+        bool refuseOpen;
+        bool gaveUp;
+        int executions;  // of each operation
+    } cases[] = {
+        {"every execution timed out", {{false, {timeout()}, {}}}, false, true, 5},
+        {"four time-outs, then an answer",
+         {{false, {timeout()}, {}}, {false, {timeout()}, {}}, {false, {timeout()}, {}}, {false, {timeout()}, {}},
+          {true, {}, oneRow("late")}},
+         false, false, 5},
+        {"four time-outs, then a syntax error",
+         {{false, {timeout()}, {}}, {false, {timeout()}, {}}, {false, {timeout()}, {}}, {false, {timeout()}, {}},
+          {false, {syntax()}, {}}},
+         false, false, 5},
+        {"a syntax error", {{false, {syntax()}, {}}}, false, false, 1},
+        {"the connection cannot be opened", {{true, {}, {}}}, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool execute : {false, true}) {
+            SCOPED_TRACE(execute ? "Execute_SQL" : "Get_Recordset");
+            // The call before left the opposite answer behind.
+            script.refuseOpen = false;
+            steps({c.gaveUp ? ScriptedStep{true, {}, oneRow("x")} : ScriptedStep{false, {timeout()}, {}}});
+            dbModule::Get_Recordset("exec before", false);
+            ASSERT_EQ(dbModule::Gave_Up_On_Timeouts(), !c.gaveUp);
+
+            script.steps.assign(c.script.begin(), c.script.end());
+            script.refuseOpen = c.refuseOpen;
+            script.executed.clear();
+            try {
+                if (execute)
+                    dbModule::Execute_SQL("update x", false);
+                else
+                    dbModule::Get_Recordset("exec x", false);
+            } catch (const db::ConnectionError&) {
+                EXPECT_TRUE(c.refuseOpen);
+            }
+            EXPECT_EQ(script.executed.size(), c.executions);
+            EXPECT_EQ(dbModule::Gave_Up_On_Timeouts(), c.gaveUp);
+        }
+    }
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
 TEST_F(DbModuleTest, AnUnreachableDatabaseReachesTheGuardAsOnePlainAlert)
 {
     script.refuseOpen = true;

@@ -665,6 +665,37 @@ TEST_F(RackScreen, FailedAcquisitionIsToldAndTheRackCountsAsNotHeld)
     EXPECT_FALSE(rack.Rack_Refused);
 }
 
+// A failed taking of the rack is told in the rack statement's own words and
+// the driver's text, with no stock sentence before them.
+TEST_F(RackScreen, FailedAcquisitionAlertIsTheMessageAndTheDriversTextOnly)
+{
+    const struct {
+        const char* name;
+        bool timesOut;
+        const char* alert;
+    } cases[] = {
+        {"refused with an error", false,
+         "The rack \"RACK-A\" could not be acquired: the laboratory database answered with an error.\r\n\r\n"
+         "Transaction was deadlocked on lock resources"},
+        {"no answer", true, "The rack \"RACK-A\" could not be acquired: the laboratory database did not answer."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        screen.alerts.clear();
+        addRacks(1);
+        if (c.timesOut)
+            labdb::Faults::timeoutNext("rack_acquisition_upd", dbModule::Max_Retries);
+        else
+            labdb::Faults::failNext("rack_acquisition_upd", 1, labdb::CommandErrorNumber,
+                                    "Transaction was deadlocked on lock resources");
+        Form_Rack& rack = start();
+        EXPECT_EQ(screen.alerts, QStringList{c.alert});
+        EXPECT_TRUE(rack.Rack_Refused);
+    }
+}
+
 TEST_F(RackScreen, FailedLoadIsToldAndShowsNoRack)
 {
     addRacks(2);

@@ -202,24 +202,46 @@ TEST_F(RackSave, PositionNotSavedIsNamedAndKeepsItsRatings)
     }
 }
 
-// The database cannot be reached: the first position's connection fails and
-// the rest are not tried; every occupied position is named as not saved.
-TEST_F(RackSave, UnreachableDatabaseNamesEveryOccupiedPosition)
+// The database cannot be reached, or does not answer the first save: the
+// rest are not tried, and one alert says why and names the one rated sample,
+// not the samples that were only loaded.
+TEST_F(RackSave, SaveThatStopsSaysWhyAndNamesOnlyTheRatedSample)
 {
-    Form_Rack& rack = startAndOpenFirst();
-    record(1).SetValues("VISUAL", true);
-    labdb::Faults::failNextOpen(1);
+    const struct {
+        const char* name;
+        bool unreachable;
+        int statementsSent;
+        const char* alert;
+    } cases[] = {
+        {"unreachable", true, 0,
+         "The laboratory database cannot be reached, so the save was stopped.\r\n\r\nLogin failed.\r\n\r\n"
+         "The results of these samples were not saved: 00000101"},
+        {"no answer", false, dbModule::Max_Retries,
+         "The laboratory database did not answer, so the save was stopped.\r\n\r\n"
+         "The results of these samples were not saved: 00000101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Form_Rack& rack = startAndOpenFirst();
+        record(1).SetValues("VISUAL", true);
+        if (c.unreachable)
+            labdb::Faults::failNextOpen(1);
+        else
+            labdb::Faults::timeoutNext("tgrp_Visual_upd", dbModule::Max_Retries);
 
-    rack.img_save_Click();
+        rack.img_save_Click();
 
-    EXPECT_TRUE(saves().isEmpty());
-    EXPECT_EQ(Form_Test::instance().Failed_Lab_Numbers, QStringList({"00000101", "00000103", "00000104"}));
-    ASSERT_EQ(screen.alerts.size(), 1);
-    EXPECT_TRUE(screen.alerts.first().contains("00000101, 00000103, 00000104"));
-    EXPECT_FALSE(Results_Saved);
-    EXPECT_TRUE(record(1).Edited);
-    EXPECT_EQ(record(1).Appearance, "NORML");
-    EXPECT_EQ(Curr_Pos, 0);
+        EXPECT_EQ(saves().size(), c.statementsSent);
+        EXPECT_EQ(Form_Test::instance().Failed_Lab_Numbers, QStringList({"00000101"}));
+        EXPECT_EQ(screen.alerts, QStringList{c.alert});
+        EXPECT_FALSE(Results_Saved);
+        EXPECT_TRUE(record(1).Edited);
+        EXPECT_EQ(record(1).Appearance, "NORML");
+        EXPECT_EQ(Curr_Pos, 0);
+        EXPECT_EQ(Form_Rack::picture(rack.img_save), Form_Rack::picture(rack.img_save_on));
+    }
 }
 
 // Ratings that are still unsaved are never left behind silently: a rating

@@ -117,20 +117,71 @@ TEST_F(RackSaveCore, OnePositionNotSavedIsCountedAndKeepsItsRatings)
     }
 }
 
-TEST_F(RackSaveCore, UnreachableDatabaseStopsTheSaveAndCountsEveryOccupiedPosition)
+// Samples 101, 103 and 105 rated, 102 and 106 only loaded.  A statement that
+// gave up on its time-outs, or a database that cannot be reached, stops the
+// save there; the alert says why and names only the samples whose ratings
+// were not saved.  A statement that times out and then answers stops nothing.
+TEST_F(RackSaveCore, SaveStopsWhereTheDatabaseFailsAndNamesOnlyRatedSamples)
 {
-    ASSERT_NO_FATAL_FAILURE(loadRack({2, 5}));
-    record(5).SetValues("VISUAL", true);
-    labdb::Faults::failNextOpen(1);
+    enum class Fault { NoAnswerAtTheThird, UnreachableAtTheFirst, FourTimeoutsAtTheThird, UnratedSampleRefused };
+    const struct {
+        const char* name;
+        Fault fault;
+        QStringList sent;  // lab ids of the save statements, in order
+        int failures;
+        QStringList named;
+        const char* alert;
+    } cases[] = {
+        {"no answer at the third sample", Fault::NoAnswerAtTheThird,
+         {"101", "102", "103", "103", "103", "103", "103"}, 3, {"00000103", "00000105"},
+         "The laboratory database did not answer, so the save was stopped.\r\n\r\n"
+         "The results of these samples were not saved: 00000103, 00000105"},
+        {"unreachable at the first sample", Fault::UnreachableAtTheFirst, {}, 5,
+         {"00000101", "00000103", "00000105"},
+         "The laboratory database cannot be reached, so the save was stopped.\r\n\r\nLogin failed.\r\n\r\n"
+         "The results of these samples were not saved: 00000101, 00000103, 00000105"},
+        {"four time-outs at the third sample, then an answer", Fault::FourTimeoutsAtTheThird,
+         {"101", "102", "103", "103", "103", "103", "103", "105", "106"}, 0, {}, ""},
+        {"an unrated sample refused", Fault::UnratedSampleRefused, {"101", "102", "103", "105", "106"}, 1, {},
+         "1 sample without new ratings could not be saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadRack({1, 2, 3, 5, 6}));
+        for (int k : {1, 3, 5})
+            record(k).SetValues("VISUAL", true);
+        switch (c.fault) {
+        case Fault::NoAnswerAtTheThird: labdb::Faults::timeoutNext("@labid = 103,", dbModule::Max_Retries); break;
+        case Fault::UnreachableAtTheFirst: labdb::Faults::failNextOpen(1); break;
+        case Fault::FourTimeoutsAtTheThird:
+            labdb::Faults::timeoutNext("@labid = 103,", dbModule::Max_Retries - 1);
+            break;
+        case Fault::UnratedSampleRefused: labdb::Faults::failNext("@labid = 102,"); break;
+        }
 
-    const RackSaveOutcome outcome = saveRackResults(Curr_Rack(), Curr_Employee());
+        const RackSaveOutcome outcome = saveRackResults(Curr_Rack(), Curr_Employee());
 
-    EXPECT_TRUE(outcome.unreachable);
-    EXPECT_EQ(outcome.failures, 2);
-    EXPECT_EQ(outcome.failedLabNumbers, QStringList({"00000102", "00000105"}));
-    EXPECT_TRUE(saves().isEmpty());
-    EXPECT_TRUE(record(5).Edited);
-    EXPECT_TRUE(rackHoldsUnsavedRatings(Curr_Rack()));
+        QStringList sent;
+        for (const QString& s : saves())
+            sent << s.section("@labid = ", 1).section(',', 0, 0);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(outcome.unanswered, c.fault == Fault::NoAnswerAtTheThird);
+        EXPECT_EQ(outcome.unreachable, c.fault == Fault::UnreachableAtTheFirst);
+        EXPECT_EQ(outcome.failures, c.failures);
+        EXPECT_EQ(outcome.failedLabNumbers, c.named);
+        EXPECT_EQ(unsavedResultsMessage(outcome), QString(c.alert));
+        // Whatever was not saved is still held, edited, and asks the save
+        // question before the rack is left.
+        for (int k : {1, 3, 5}) {
+            const bool saved = !c.named.contains(QString("%1").arg(100 + k, 8, 10, QChar('0')));
+            EXPECT_EQ(record(k).Edited, !saved) << k;
+            EXPECT_EQ(record(k).Appearance, "NORML") << k;
+            EXPECT_EQ(Curr_Rack().Pos(k).Status, saved ? "DONE" : "READY") << k;
+        }
+        EXPECT_EQ(rackHoldsUnsavedRatings(Curr_Rack()), !c.named.isEmpty());
+    }
 }
 
 TEST_F(RackSaveCore, EveryPositionFinishedOnlyWhenNoneIsOutstanding)

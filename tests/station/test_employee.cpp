@@ -128,6 +128,38 @@ TEST_F(EmployeeTest, AnswersThatDoNotFitTheRecordAreRefusedAndChangeNothing)
     }
 }
 
+// A password check the database never answered (every execution timed out)
+// is told apart from a refused one: the password was not checked, so the
+// record stays as it was.  Time-outs followed by an answer are an answer.
+TEST_F(EmployeeTest, PasswordCheckWithoutAnAnswerIsToldApartAndChangesNothing)
+{
+    const ScriptedStep timedOut{false, {{db::QueryTimeoutNumber, "HYT00", "Query timeout expired"}}, {}};
+    const ScriptedStep unknown{true, {}, Recordset(LoginColumns, {})};
+    const struct {
+        const char* name;
+        std::vector<ScriptedStep> steps;
+        Employee::LoginAnswer answer;
+        int executions;
+        bool reset;  // the record was reset by an unknown password
+    } cases[] = {
+        {"every execution timed out", {timedOut}, Employee::LoginAnswer::NoAnswer, dbModule::Max_Retries, false},
+        {"four time-outs, then an unknown password", {timedOut, timedOut, timedOut, timedOut, unknown},
+         Employee::LoginAnswer::Refused, dbModule::Max_Retries, true},
+        {"a failed statement", {{false, {{102, "42000", "Incorrect syntax"}}, {}}}, Employee::LoginAnswer::Refused,
+         1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Employee e = loggedIn();
+        script.steps.assign(c.steps.begin(), c.steps.end());
+        EXPECT_EQ(e.Check_Login("pw"), c.answer);
+        EXPECT_EQ(script.executed.size(), c.executions);
+        EXPECT_EQ(e.Emp_Num, c.reset ? -1 : 12);
+        EXPECT_EQ(e.Full_name, c.reset ? "" : "Ann Lee");
+    }
+    EXPECT_TRUE(screen.alerts.isEmpty());
+}
+
 TEST_F(EmployeeTest, WholeNumbersAtTheEndsOfTheRangeAreTaken)
 {
     for (const QVariant& num : {QVariant(-32768), QVariant(32767), QVariant(7.0), QVariant("41")}) {

@@ -247,6 +247,22 @@ TEST_F(StationTest, WrongThenRightPasswordStartsTheWorkingScreensAtTheirPlaces)
     EXPECT_EQ(Form_Header::instance().lbl_UserDesc->text(), "ann lee");
 }
 
+// A password check that timed out on every execution never looked at the
+// password: the technician is told the database did not answer, not that
+// the password is wrong, and the login screen stays.
+TEST_F(StationTest, PasswordCheckWithoutAnAnswerSaysTheDatabaseDidNotAnswer)
+{
+    startAtWaterStation();
+    script.steps.assign({{false, {{db::QueryTimeoutNumber, "HYT00", "Query timeout expired"}}, {}}});
+    loginWith("right");
+    EXPECT_EQ(passwordChecks().size(), dbModule::Max_Retries);
+    EXPECT_EQ(screen.alerts, QStringList{"The laboratory database did not answer, so the password could not be "
+                                         "checked. Please try again."});
+    EXPECT_EQ(login().intInput, 0);
+    EXPECT_TRUE(login().isVisible());
+    EXPECT_FALSE(login().workingScreensStarted());
+}
+
 TEST_F(StationTest, WithoutTheRackScreenALoginShowsTheHeaderBarOfTheStation)
 {
     startAtWaterStation();
