@@ -9,10 +9,8 @@
 #include "station/forms/formatLabel.h"
 #include "station/guard.h"
 #include "station/stationKind.h"
-#include "station/forms/twips.h"
 #include <QFrame>
 #include <QPalette>
-#include <cmath>
 
 using namespace commonModule;
 using testControls::picture;
@@ -42,7 +40,7 @@ bool isWaterRow(int row) { return row >= 8; }
 
 }  // namespace
 
-RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : form_(form)
+RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : form_(form), places_(places)
 {
     const QSize row(131, 60);
     for (int i = 0; i < Rows; ++i) {
@@ -200,10 +198,10 @@ void RatingPanel::Load_Rating_Choices(const QString& sField, qint16 row)
     setPicture(img_rating_panel, choicesBackground(item));
     img_rating_panel->show();
     frame_rating->resize(img_rating_panel->size());
-    const double px = twips::perPixelX();
     for (int i = 0; i < choices.size() && i < Choices; ++i) {
         if (!choices[i].isEmpty()) {
-            img_rating[i]->move(int(std::lround(110 / px)), img_rating[i]->y());
+            places_.of(img_rating[i]).left = 110;
+            places_.apply(img_rating[i]);
             setPicture(img_rating[i], boxPicture(false));
             img_rating[i]->show();
             lbl_rating_desc[i]->setAlignment(Qt::AlignCenter);

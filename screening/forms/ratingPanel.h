@@ -65,4 +65,7 @@ public:
 
 private:
     Form_Test& form_;
+    // The test screen's places, which the layout reads: a box moved here
+    // is where the layout puts its choice label.
+    testControls::TwipsPlaces& places_;
 };
