@@ -19,11 +19,6 @@ using testControls::tag;
 
 namespace {
 
-const char* const RowTags[RatingPanel::Rows] = {"WHITE METAL", "BABBITT", "PRECIPITATE", "SILT", "DEBRIS",
-                                                "DIRT", "APPEARANCE", "ODOR", "H2O FREE", "H2O EMUL"};
-const char* const ValueTags[RatingPanel::Rows] = {"WHITE_METAL", "BABBITT", "PRECIPITATE", "SILT", "DEBRIS",
-                                                  "DIRT", "APPEARANCE", "ODOR", "H2O_FREE", "H2O_EMUL"};
-
 // Design places, twips: rows and their value labels.
 constexpr int RowLeft[2] = {210, 2250};
 constexpr int RowTop[4] = {1740, 2700, 3660, 4620};
@@ -45,10 +40,12 @@ RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : f
     const QSize row(131, 60);
     for (int i = 0; i < Rows; ++i) {
         img_opt[i] = testControls::image(&form, QStringLiteral("img_opt_%1").arg(i), row);
-        testControls::setTag(img_opt[i], QString::fromLatin1(RowTags[i]));
+        // A row's Tag names its field; its value label's Tag, the field's column.
+        const RatingField& field = Screen::Rating_Fields[i];
+        testControls::setTag(img_opt[i], QString::fromLatin1(field.tag));
         setPicture(img_opt[i], rowPicture(i, QStringLiteral("off")));
         lbl_Scrn_Value[i] = new ClickLabel(&form, QStringLiteral("lbl_Scrn_Value_%1").arg(i));
-        testControls::setTag(lbl_Scrn_Value[i], QString::fromLatin1(ValueTags[i]));
+        testControls::setTag(lbl_Scrn_Value[i], QString::fromLatin1(field.column));
         lbl_Scrn_Value[i]->setTransparent(true);
         lbl_Scrn_Value[i]->setAlignment(Qt::AlignCenter);
         lbl_Scrn_Value[i]->setText(QStringLiteral("Screen Value"));
@@ -124,14 +121,17 @@ QString RatingPanel::allNormalSpat(int item)
 
 QStringList RatingPanel::displayChoices(const QString& field)
 {
+    // Chosen by the row's Tag in upper case; any other name shows the
+    // default scale's choices.
     const QString name = field.toUpper();
-    if (name == QLatin1String("APPEARANCE"))
-        return QStringLiteral("NORMAL~LAYERED~MILKY~HAZY~GLYCOL").split(QLatin1Char('~'));
-    if (name == QLatin1String("ODOR"))
-        return QStringLiteral("NORMAL~AMMONIA~BURNT~FREON~SOLVENT~OTHER").split(QLatin1Char('~'));
-    if (name == QLatin1String("H2O EMUL") || name == QLatin1String("H2O FREE"))
-        return QStringLiteral("NEG~.1%~.2%~.5%~1%~5%~>10%").split(QLatin1Char('~'));
-    return QStringLiteral("NORMAL~VERY LIGHT~LIGHT~LIGHT MOD~MODERATE~MOD.HEAVY~HEAVY").split(QLatin1Char('~'));
+    const RatingScale* scale = &Screen::Default_Ratings;
+    for (const RatingField& row : Screen::Rating_Fields) {
+        if (name == QLatin1String(row.tag)) {
+            scale = &row.scale;
+            break;
+        }
+    }
+    return QString::fromLatin1(scale->choices).split(QLatin1Char('~'));
 }
 
 Screen* RatingPanel::currentRecord()
