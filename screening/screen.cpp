@@ -84,87 +84,79 @@ Screen* RackPositions::screen() const
     return dynamic_cast<Screen*>(Rec.get());
 }
 
+const RatingScale Screen::Appearance_Ratings{Appearance_Scale, "NORMAL~LAYERED~MILKY~HAZY~GLYCOL"};
+const RatingScale Screen::Odor_Ratings{Odor_Scale, "NORMAL~AMMONIA~BURNT~FREON~SOLVENT~OTHER"};
+const RatingScale Screen::Water_Ratings{Water_Scale, "NEG~.1%~.2%~.5%~1%~5%~>10%"};
+// The first choice reads "NORMAL" and stores "NONE".
+const RatingScale Screen::Default_Ratings{Default_Scale,
+                                          "NORMAL~VERY LIGHT~LIGHT~LIGHT MOD~MODERATE~MOD.HEAVY~HEAVY"};
+
+const std::array<RatingField, Screen::Rating_Field_Count> Screen::Rating_Fields{{
+    {"WHITE METAL", "WHITE_METAL", "@white_metal", {"WHITE METAL", "WHITE_METAL", "WHITEMETAL"},
+     &Screen::White_Metal, &Screen::dflt_White_Metal, Default_Ratings, RatingGroup::Visual},
+    {"BABBITT", "BABBITT", "@babbitt", {"BABBITT", "YELLOW_METAL", "YELLOWMETAL"},
+     &Screen::Babbitt, &Screen::dflt_Babbitt, Default_Ratings, RatingGroup::Visual},
+    {"PRECIPITATE", "PRECIPITATE", "@precipitate", {"PRECIPITATE"},
+     &Screen::Precipitate, &Screen::dflt_Precipitate, Default_Ratings, RatingGroup::Visual},
+    {"SILT", "SILT", "@silt", {"SILT"},
+     &Screen::Silt, &Screen::dflt_Silt, Default_Ratings, RatingGroup::Visual},
+    {"DEBRIS", "DEBRIS", "@debris", {"DEBRIS"},
+     &Screen::Debris, &Screen::dflt_Debris, Default_Ratings, RatingGroup::Visual},
+    {"DIRT", "DIRT", "@dirt", {"DIRT"},
+     &Screen::Dirt, &Screen::dflt_Dirt, Default_Ratings, RatingGroup::Visual},
+    {"APPEARANCE", "APPEARANCE", "@appearance", {"APPEARANCE"},
+     &Screen::Appearance, &Screen::dflt_Appearance, Appearance_Ratings, RatingGroup::Visual},
+    {"ODOR", "ODOR", "@odor", {"ODOR"},
+     &Screen::Odor, &Screen::dflt_Odor, Odor_Ratings, RatingGroup::Visual},
+    {"H2O FREE", "H2O_FREE", "@h2o_free", {"H2O_FREE", "H2OFREE", "H2O FREE"},
+     &Screen::H2O_Free, &Screen::dflt_H2O_Free, Water_Ratings, RatingGroup::Water},
+    {"H2O EMUL", "H2O_EMUL", "@h2o_emul", {"H2O_EMUL", "H2OEMUL", "H2O EMUL"},
+     &Screen::H2O_Emul, &Screen::dflt_H2O_Emul, Water_Ratings, RatingGroup::Water},
+}};
+
+const RatingField* Screen::ratingField(const QString& sField)
+{
+    const QString name = sField.toUpper();
+    for (const RatingField& field : Rating_Fields) {
+        for (const char* spelling : field.spellings) {
+            if (spelling && name == QLatin1String(spelling))
+                return &field;
+        }
+    }
+    return nullptr;
+}
+
 Screen::Screen()
 {
     Insert_Code = QStringLiteral("Default test package");
     SetValues(QStringLiteral("VISUAL"), false);
     SetValues(QStringLiteral("WATER"), false);
-    dflt_Appearance = Appearance;
-    dflt_Babbitt = Babbitt;
-    dflt_Debris = Debris;
-    dflt_Dirt = Dirt;
-    dflt_H2O_Emul = H2O_Emul;
-    dflt_H2O_Free = H2O_Free;
-    dflt_Odor = Odor;
-    dflt_Silt = Silt;
-    dflt_Precipitate = Precipitate;
-    dflt_White_Metal = White_Metal;
+    for (const RatingField& field : Rating_Fields)
+        this->*field.saved = this->*field.rating;
     Picture_Taken = false;
     isProcessed = false;
 }
 
 QString Screen::Rating_Strings(const QString& sType) const
 {
-    if (sType == QLatin1String("APPEARANCE"))
-        return Appearance_Scale;
-    if (sType == QLatin1String("ODOR"))
-        return Odor_Scale;
-    if (sType == QLatin1String("H2O FREE") || sType == QLatin1String("WATER") ||
-        sType == QLatin1String("H2O EMUL"))
+    // A row's Tag names its field's scale, exactly as written; "WATER" names
+    // the water scale; any other text, the default scale.
+    if (sType == QLatin1String("WATER"))
         return Water_Scale;
-    return Default_Scale;
-}
-
-const QString* Screen::fieldFor(const QString& sField, QString* scale) const
-{
-    return const_cast<Screen*>(this)->fieldFor(sField, scale);
-}
-
-QString* Screen::fieldFor(const QString& sField, QString* scale)
-{
-    const QString name = sField.toUpper();
-    QString* field = nullptr;
-    QString fieldScale = Rating_Strings(QString());
-    if (name == QLatin1String("WHITE METAL") || name == QLatin1String("WHITE_METAL") ||
-        name == QLatin1String("WHITEMETAL"))
-        field = &White_Metal;
-    else if (name == QLatin1String("BABBITT") || name == QLatin1String("YELLOW_METAL") ||
-             name == QLatin1String("YELLOWMETAL"))
-        field = &Babbitt;
-    else if (name == QLatin1String("APPEARANCE")) {
-        field = &Appearance;
-        fieldScale = Rating_Strings(QStringLiteral("APPEARANCE"));
-    } else if (name == QLatin1String("PRECIPITATE"))
-        field = &Precipitate;
-    else if (name == QLatin1String("DIRT"))
-        field = &Dirt;
-    else if (name == QLatin1String("DEBRIS"))
-        field = &Debris;
-    else if (name == QLatin1String("SILT"))
-        field = &Silt;
-    else if (name == QLatin1String("ODOR")) {
-        field = &Odor;
-        fieldScale = Rating_Strings(QStringLiteral("ODOR"));
-    } else if (name == QLatin1String("H2O_EMUL") || name == QLatin1String("H2OEMUL") ||
-               name == QLatin1String("H2O EMUL")) {
-        field = &H2O_Emul;
-        fieldScale = Rating_Strings(QStringLiteral("WATER"));
-    } else if (name == QLatin1String("H2O_FREE") || name == QLatin1String("H2OFREE") ||
-               name == QLatin1String("H2O FREE")) {
-        field = &H2O_Free;
-        fieldScale = Rating_Strings(QStringLiteral("WATER"));
+    for (const RatingField& field : Rating_Fields) {
+        if (sType == QLatin1String(field.tag))
+            return field.scale.codes;
     }
-    if (scale)
-        *scale = fieldScale;
-    return field;
+    return Default_Scale;
 }
 
 qint16 Screen::Field_Value_Get(const QString& sField) const
 {
-    QString scale;
-    const QString* field = fieldFor(sField, &scale);
-    const QString text = field ? *field : QString();
-    const QStringList codes = scale.split(QLatin1Char('~'));
+    const RatingField* field = ratingField(sField);
+    if (!field)
+        return 0;
+    const QString& text = this->*field->rating;
+    const QStringList codes = field->scale.codes.split(QLatin1Char('~'));
     for (int i = 0; i < codes.size(); ++i) {
         if (codes.at(i) == text)
             return qint16(i);
@@ -174,22 +166,21 @@ qint16 Screen::Field_Value_Get(const QString& sField) const
 
 void Screen::Field_Value_Set(const QString& sField, qint16 iValue)
 {
-    QString scale;
-    QString* field = fieldFor(sField, &scale);
+    const RatingField* field = ratingField(sField);
     if (!field)
         return;
-    const QStringList codes = scale.split(QLatin1Char('~'));
+    const QStringList codes = field->scale.codes.split(QLatin1Char('~'));
     // The test screen offers only codes of the field's own scale; an index
     // outside it is refused rather than storing a text that is no code.
     if (iValue < 0 || iValue >= codes.size())
         return;
-    *field = codes.at(iValue);
+    this->*field->rating = codes.at(iValue);
 }
 
 bool Screen::isField_Blank(const QString& sField) const
 {
-    const QString* field = fieldFor(sField, nullptr);
-    return field && field->isEmpty();
+    const RatingField* field = ratingField(sField);
+    return field && (this->*field->rating).isEmpty();
 }
 
 QString Screen::Get_Rating_String(const QString& sField) const
@@ -202,22 +193,30 @@ QString Screen::Get_Rating_String(const QString& sField) const
 
 bool Screen::isChanged() const
 {
-    return Appearance != dflt_Appearance || Babbitt != dflt_Babbitt || Debris != dflt_Debris ||
-           Dirt != dflt_Dirt || H2O_Emul != dflt_H2O_Emul || H2O_Free != dflt_H2O_Free ||
-           Odor != dflt_Odor || Silt != dflt_Silt || Precipitate != dflt_Precipitate ||
-           White_Metal != dflt_White_Metal;
+    for (const RatingField& field : Rating_Fields) {
+        if (this->*field.rating != this->*field.saved)
+            return true;
+    }
+    return false;
+}
+
+bool Screen::isComplete(RatingGroup group) const
+{
+    for (const RatingField& field : Rating_Fields) {
+        if (field.group == group && (this->*field.rating).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 bool Screen::wasSpatProcessed() const
 {
-    return !H2O_Free.isEmpty() && !H2O_Emul.isEmpty();
+    return isComplete(RatingGroup::Water);
 }
 
 bool Screen::wasVisualProcessed() const
 {
-    return !Appearance.isEmpty() && !Odor.isEmpty() && !White_Metal.isEmpty() &&
-           !Babbitt.isEmpty() && !Precipitate.isEmpty() && !Silt.isEmpty() &&
-           !Debris.isEmpty() && !Dirt.isEmpty();
+    return isComplete(RatingGroup::Visual);
 }
 
 bool Screen::wasProcessed()
@@ -266,21 +265,11 @@ bool Screen::Are_Pictures_Taken() const
 
 void Screen::SetValues(const QString& sType, bool toNormal)
 {
-    if (sType == QLatin1String("VISUAL")) {
-        const QString normal = toNormal ? QStringLiteral("NORML") : QString();
-        const QString none = toNormal ? QStringLiteral("NONE") : QString();
-        Appearance = normal;
-        Odor = normal;
-        White_Metal = none;
-        Babbitt = none;
-        Precipitate = none;
-        Silt = none;
-        Debris = none;
-        Dirt = none;
-    } else {
-        const QString neg = toNormal ? QStringLiteral("NEG") : QString();
-        H2O_Free = neg;
-        H2O_Emul = neg;
+    const RatingGroup group = sType == QLatin1String("VISUAL") ? RatingGroup::Visual : RatingGroup::Water;
+    for (const RatingField& field : Rating_Fields) {
+        // A scale's first code is its field's normal code.
+        if (field.group == group)
+            this->*field.rating = toNormal ? field.scale.codes.section(QLatin1Char('~'), 0, 0) : QString();
     }
     isProcessed = toNormal;
     Edited = toNormal;
@@ -300,21 +289,12 @@ void Screen::Get_Current_Results()
     // A failed statement or an empty answer leaves what is in memory.
     if (!rs.isOpen() || rs.eof())
         return;
-    const struct {
-        const char* column;
-        QString* rating;
-    } ratings[] = {
-        {"APPEARANCE", &Appearance}, {"BABBITT", &Babbitt}, {"DEBRIS", &Debris},
-        {"DIRT", &Dirt}, {"H2O_EMUL", &H2O_Emul}, {"H2O_FREE", &H2O_Free},
-        {"ODOR", &Odor}, {"PRECIPITATE", &Precipitate}, {"SILT", &Silt},
-        {"WHITE_METAL", &White_Metal},
-    };
-    for (const auto& r : ratings) {
-        if (!rs.hasField(QLatin1String(r.column)))
+    for (const RatingField& field : Rating_Fields) {
+        if (!rs.hasField(QLatin1String(field.column)))
             continue;
-        const QVariant value = rs.field(QLatin1String(r.column));
+        const QVariant value = rs.field(QLatin1String(field.column));
         if (!value.isNull())
-            *r.rating = value.toString();
+            this->*field.rating = value.toString();
     }
     takeStatus(rs, "STATUS_IMAGE", status_Image);
     takeStatus(rs, "STATUS_VISUAL", status_Visual);
@@ -373,17 +353,11 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
                     QStringLiteral("@saveaction = 'UPDATE', ") +
                     QStringLiteral("@testgroup = 'VISUAL', ") +
                     QStringLiteral("@empnum = ") + empNum;
-        const struct {
-            const char* parameter;
-            const QString* rating;
-        } fields[] = {
-            {"@white_metal = ", &White_Metal}, {"@babbitt = ", &Babbitt},
-            {"@precipitate = ", &Precipitate}, {"@silt = ", &Silt},
-            {"@debris = ", &Debris},           {"@dirt = ", &Dirt},
-            {"@appearance = ", &Appearance},   {"@odor = ", &Odor},
-        };
-        for (const auto& f : fields)
-            statement += QStringLiteral(", ") + QLatin1String(f.parameter) + ratingValue(*f.rating);
+        for (const RatingField& field : Rating_Fields) {
+            if (field.group == RatingGroup::Visual)
+                statement += QStringLiteral(", ") + QLatin1String(field.parameter) + QStringLiteral(" = ") +
+                             ratingValue(this->*field.rating);
+        }
         statement += QStringLiteral(", ") + QStringLiteral("@completed = ") + completed +
                      QStringLiteral(", ") + QStringLiteral("@runno = ") + runNo +
                      QStringLiteral(", ") + QStringLiteral("@status_image = ") + imageStatus;
@@ -429,16 +403,8 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
         Status = QStringLiteral("DONE");
     rs.close();
 
-    dflt_White_Metal = White_Metal;
-    dflt_Babbitt = Babbitt;
-    dflt_Precipitate = Precipitate;
-    dflt_Silt = Silt;
-    dflt_Debris = Debris;
-    dflt_Dirt = Dirt;
-    dflt_Appearance = Appearance;
-    dflt_Odor = Odor;
-    dflt_H2O_Free = H2O_Free;
-    dflt_H2O_Emul = H2O_Emul;
+    for (const RatingField& field : Rating_Fields)
+        this->*field.saved = this->*field.rating;
     Edited = false;
     wasViewed = false;
     return true;

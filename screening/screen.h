@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <array>
 
 // Whether a file exists.  The picture check asks through this, so that tests
 // need no picture share.
@@ -34,6 +35,31 @@ const FileExistence& current();
 void install(const FileExistence* checker);
 }  // namespace pictureFiles
 
+class Screen;
+
+// The visual station rates the visual group, the water station the water
+// group; a group is complete when each of its fields holds a text.
+enum class RatingGroup { Visual, Water };
+
+// A scale: its codes as the record stores them, and the long texts the test
+// screen's choice list shows for them; choice i stands for code i.
+struct RatingScale {
+    const QString& codes;
+    const char* choices;
+};
+
+// One of the ten rating fields and every name it goes by.
+struct RatingField {
+    const char* tag;                      // the Tag of its row on the test screen
+    const char* column;                   // its column in the stored results
+    const char* parameter;                // its parameter in its group's save statement
+    std::array<const char*, 3> spellings; // the names the record accepts for it, upper case
+    QString Screen::*rating;
+    QString Screen::*saved;               // the rating as it stood at creation or at the last save
+    const RatingScale& scale;
+    RatingGroup group;
+};
+
 class Screen : public SampleRecord {
 public:
     // The four scales.
@@ -41,6 +67,18 @@ public:
     static inline const QString Odor_Scale = QStringLiteral("NORML~AMMON~BURNT~FREON~SOLVT~OTHER");
     static inline const QString Water_Scale = QStringLiteral("NEG~.1%~.2%~.5%~1%~5%~>10%");
     static inline const QString Default_Scale = QStringLiteral("NONE~VLITE~LIGHT~LTMOD~MODER~MDHVY~HEAVY");
+    // The scales with the texts their choices show.
+    static const RatingScale Appearance_Ratings, Odor_Ratings, Water_Ratings, Default_Ratings;
+
+    // The ten rating fields in the order of the test screen's rows: the six
+    // fields of the default scale, appearance and odour (the visual group),
+    // then free and emulsified water (the water group).  Everything that
+    // goes through all the ratings goes through this table.
+    static constexpr int Rating_Field_Count = 10;
+    static const std::array<RatingField, Rating_Field_Count> Rating_Fields;
+    // The field a name stands for after upper-casing; null when the name is
+    // none of the accepted spellings.
+    static const RatingField* ratingField(const QString& sField);
 
     // Creation: Insert_Code "Default test package", both groups emptied, the
     // copies taken, not processed.
@@ -137,8 +175,6 @@ public:
 
 private:
     bool isField_Blank(const QString& sField) const;
-    // The field a name stands for (after upper-casing) and its scale; null
-    // when the name is none of the accepted spellings.
-    QString* fieldFor(const QString& sField, QString* scale);
-    const QString* fieldFor(const QString& sField, QString* scale) const;
+    // Every field of the group holds a text.
+    bool isComplete(RatingGroup group) const;
 };

@@ -9,10 +9,8 @@
 #include "station/forms/formatLabel.h"
 #include "station/guard.h"
 #include "station/stationKind.h"
-#include "station/forms/twips.h"
 #include <QFrame>
 #include <QPalette>
-#include <cmath>
 
 using namespace commonModule;
 using testControls::picture;
@@ -20,11 +18,6 @@ using testControls::setPicture;
 using testControls::tag;
 
 namespace {
-
-const char* const RowTags[RatingPanel::Rows] = {"WHITE METAL", "BABBITT", "PRECIPITATE", "SILT", "DEBRIS",
-                                                "DIRT", "APPEARANCE", "ODOR", "H2O FREE", "H2O EMUL"};
-const char* const ValueTags[RatingPanel::Rows] = {"WHITE_METAL", "BABBITT", "PRECIPITATE", "SILT", "DEBRIS",
-                                                  "DIRT", "APPEARANCE", "ODOR", "H2O_FREE", "H2O_EMUL"};
 
 // Design places, twips: rows and their value labels.
 constexpr int RowLeft[2] = {210, 2250};
@@ -42,15 +35,17 @@ bool isWaterRow(int row) { return row >= 8; }
 
 }  // namespace
 
-RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : form_(form)
+RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : form_(form), places_(places)
 {
     const QSize row(131, 60);
     for (int i = 0; i < Rows; ++i) {
         img_opt[i] = testControls::image(&form, QStringLiteral("img_opt_%1").arg(i), row);
-        testControls::setTag(img_opt[i], QString::fromLatin1(RowTags[i]));
+        // A row's Tag names its field; its value label's Tag, the field's column.
+        const RatingField& field = Screen::Rating_Fields[i];
+        testControls::setTag(img_opt[i], QString::fromLatin1(field.tag));
         setPicture(img_opt[i], rowPicture(i, QStringLiteral("off")));
         lbl_Scrn_Value[i] = new ClickLabel(&form, QStringLiteral("lbl_Scrn_Value_%1").arg(i));
-        testControls::setTag(lbl_Scrn_Value[i], QString::fromLatin1(ValueTags[i]));
+        testControls::setTag(lbl_Scrn_Value[i], QString::fromLatin1(field.column));
         lbl_Scrn_Value[i]->setTransparent(true);
         lbl_Scrn_Value[i]->setAlignment(Qt::AlignCenter);
         lbl_Scrn_Value[i]->setText(QStringLiteral("Screen Value"));
@@ -126,14 +121,17 @@ QString RatingPanel::allNormalSpat(int item)
 
 QStringList RatingPanel::displayChoices(const QString& field)
 {
+    // Chosen by the row's Tag in upper case; any other name shows the
+    // default scale's choices.
     const QString name = field.toUpper();
-    if (name == QLatin1String("APPEARANCE"))
-        return QStringLiteral("NORMAL~LAYERED~MILKY~HAZY~GLYCOL").split(QLatin1Char('~'));
-    if (name == QLatin1String("ODOR"))
-        return QStringLiteral("NORMAL~AMMONIA~BURNT~FREON~SOLVENT~OTHER").split(QLatin1Char('~'));
-    if (name == QLatin1String("H2O EMUL") || name == QLatin1String("H2O FREE"))
-        return QStringLiteral("NEG~.1%~.2%~.5%~1%~5%~>10%").split(QLatin1Char('~'));
-    return QStringLiteral("NORMAL~VERY LIGHT~LIGHT~LIGHT MOD~MODERATE~MOD.HEAVY~HEAVY").split(QLatin1Char('~'));
+    const RatingScale* scale = &Screen::Default_Ratings;
+    for (const RatingField& row : Screen::Rating_Fields) {
+        if (name == QLatin1String(row.tag)) {
+            scale = &row.scale;
+            break;
+        }
+    }
+    return QString::fromLatin1(scale->choices).split(QLatin1Char('~'));
 }
 
 Screen* RatingPanel::currentRecord()
@@ -200,10 +198,10 @@ void RatingPanel::Load_Rating_Choices(const QString& sField, qint16 row)
     setPicture(img_rating_panel, choicesBackground(item));
     img_rating_panel->show();
     frame_rating->resize(img_rating_panel->size());
-    const double px = twips::perPixelX();
     for (int i = 0; i < choices.size() && i < Choices; ++i) {
         if (!choices[i].isEmpty()) {
-            img_rating[i]->move(int(std::lround(110 / px)), img_rating[i]->y());
+            places_.of(img_rating[i]).left = 110;
+            places_.apply(img_rating[i]);
             setPicture(img_rating[i], boxPicture(false));
             img_rating[i]->show();
             lbl_rating_desc[i]->setAlignment(Qt::AlignCenter);

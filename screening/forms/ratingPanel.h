@@ -5,6 +5,7 @@
 // screening record and marks it edited; nothing reaches the database before
 // the rack is saved.
 #include "screening/forms/testControls.h"
+#include "screening/screen.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -12,11 +13,12 @@
 class ClickLabel;
 class Form_Test;
 class QFrame;
-class Screen;
 
 class RatingPanel {
 public:
-    static constexpr int Rows = 10;      // 0 to 7 visual, 8 and 9 water
+    // One row for each rating field, in the order of the record's table:
+    // 0 to 7 visual, 8 and 9 water.
+    static constexpr int Rows = Screen::Rating_Field_Count;
     static constexpr int Choices = 7;
 
     RatingPanel(Form_Test& form, testControls::TwipsPlaces& places);
@@ -65,4 +67,7 @@ public:
 
 private:
     Form_Test& form_;
+    // The test screen's places, which the layout reads: a box moved here
+    // is where the layout puts its choice label.
+    testControls::TwipsPlaces& places_;
 };

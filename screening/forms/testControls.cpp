@@ -47,15 +47,27 @@ TwipsPlaces::Rect& TwipsPlaces::of(const QWidget* control) { return places_[cont
 
 TwipsPlaces::Rect TwipsPlaces::at(const QWidget* control) const { return places_.value(control); }
 
-void TwipsPlaces::apply() const
+namespace {
+void place(const QWidget* control, const TwipsPlaces::Rect& r)
 {
     const double px = twips::perPixelX(), py = twips::perPixelY();
-    for (auto it = places_.cbegin(); it != places_.cend(); ++it) {
-        const Rect& r = it.value();
-        const int left = int(std::lround(r.left / px)), top = int(std::lround(r.top / py));
-        const int right = int(std::lround(r.right() / px)), bottom = int(std::lround(r.bottom() / py));
-        const_cast<QWidget*>(it.key())->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
-    }
+    const int left = int(std::lround(r.left / px)), top = int(std::lround(r.top / py));
+    const int right = int(std::lround(r.right() / px)), bottom = int(std::lround(r.bottom() / py));
+    const_cast<QWidget*>(control)->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+}  // namespace
+
+void TwipsPlaces::apply() const
+{
+    for (auto it = places_.cbegin(); it != places_.cend(); ++it)
+        place(it.key(), it.value());
+}
+
+void TwipsPlaces::apply(const QWidget* control) const
+{
+    const auto it = places_.constFind(control);
+    if (it != places_.cend())
+        place(it.key(), it.value());
 }
 
 }  // namespace testControls

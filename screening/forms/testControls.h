@@ -32,6 +32,8 @@ public:
     Rect& of(const QWidget* control);
     Rect at(const QWidget* control) const;
     void apply() const;
+    // Moves one control to its place.
+    void apply(const QWidget* control) const;
 
 private:
     QHash<const QWidget*, Rect> places_;

@@ -126,6 +126,9 @@ void TestLayout::Layout_Panel(int position)
         desc->setTransparent(true);
         desc->setAlignment(Qt::AlignCenter);
         Format_Label(desc, QString(), QStringLiteral("Eurostile"), 14, true, Color_White);
+        // At every layout, not only the full one: the boxes move when a
+        // row's choices open, and their labels follow them here.
+        P.apply(desc);
     }
 
     auto row = [&](int i) -> rackDrawing::TwipsRect& { return P.of(r.img_opt[i]); };

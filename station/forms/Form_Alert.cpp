@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -126,13 +125,12 @@ void Form_Alert::fitMessage()
     QSize room(designBox);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         room = room.expandedTo(screen->availableGeometry().size());
-    // Wider only for a word longer than the area's width (a path, a name):
-    // the label breaks lines at blanks, never inside a word.
+    // Wider only for a piece of text that cannot break (a long name) and is
+    // longer than the area's width.  The label breaks lines wherever its
+    // text may break, at a path's slashes and hyphens as well as at blanks;
+    // its minimum width is that of its widest unbreakable piece.
     const QFontMetrics metrics(lbl_Message->font());
-    int widest = 0;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString& word : lbl_Message->text().split(blanks, Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word) + 2 * metrics.averageCharWidth());
+    const int widest = lbl_Message->minimumSizeHint().width() + 2 * metrics.averageCharWidth();
     const int addedWidth = std::clamp(widest - design.width(), 0, room.width() - designBox.width());
     const int width = design.width() + addedWidth;
     const int needed = lbl_Message->heightForWidth(width);

@@ -161,6 +161,58 @@ TEST_F(TestScreenTest, LeavingTheRackEmptiesThePanelButKeepsAddVisual)
     EXPECT_TRUE(shows(test.cmd_AddVisual));
 }
 
+namespace {
+
+// A layout that runs after a row's choice list has been open.
+struct LaterLayoutCase {
+    const char* name;
+    std::function<void(Form_Test&)> layout;
+};
+
+void PrintTo(const LaterLayoutCase& c, std::ostream* os) { *os << c.name; }
+
+// Positions are opened as a click on their cell opens them.
+const LaterLayoutCase LaterLayouts[] = {
+    {"another_position_opened", [](Form_Test&) {
+         qint16 cell = 1;
+         Form_Rack::instance().lbl_sample_Click(cell);
+     }},
+    {"the_same_position_opened_again", [](Form_Test&) {
+         qint16 cell = 0;
+         Form_Rack::instance().lbl_sample_Click(cell);
+     }},
+    {"the_rack_left", [](Form_Test& test) { test.Nav_End(); }},
+};
+
+class ChoiceLabelsAfterARowOpened : public TestScreenTest,
+                                    public ::testing::WithParamInterface<LaterLayoutCase> {};
+
+}  // namespace
+
+TEST_P(ChoiceLabelsAfterARowOpened, StandOverTheirBoxesAtTheNextLayout)
+{
+    ASSERT_EQ(twips::perPixelX(), 15);
+    addSample(1, "VISUAL");
+    addSample(2, "VISUAL");
+    Form_Test& test = start("VISUAL");
+    open(0);
+    test.img_opt_Click(3);   // the boxes move to 110 twips
+    GetParam().layout(test);
+    RatingPanel& r = test.rating();
+    const auto& places = test.panelLayout().places();
+    for (int i = 0; i < RatingPanel::Choices; ++i) {
+        EXPECT_DOUBLE_EQ(places.at(r.img_rating[i]).left, 110) << "box " << i;
+        EXPECT_EQ(r.img_rating[i]->x(), 7) << "box " << i;
+        EXPECT_DOUBLE_EQ(places.at(r.lbl_rating_desc[i]).left, 110) << "label " << i;
+        EXPECT_DOUBLE_EQ(places.at(r.lbl_rating_desc[i]).width, places.at(r.img_rating[i]).width) << "label " << i;
+        EXPECT_EQ(r.lbl_rating_desc[i]->x(), r.img_rating[i]->x()) << "label " << i;
+        EXPECT_EQ(r.lbl_rating_desc[i]->width(), r.img_rating[i]->width()) << "label " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ChoiceLabelsAfterARowOpened, ::testing::ValuesIn(LaterLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TestScreenTest, AnEngineSampleTurnsOnlyTheHiddenCameraGroupOff)
 {
     addSample(1, "VISUAL", "MENG");

@@ -9,10 +9,11 @@
 #include "station/forms/pictures.h"
 #include <QGuiApplication>
 #include <QImage>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <cmath>
 #include "station/forms/twips.h"
 #include "support/modal.h"
 #include "support/formSeams.h"
@@ -293,8 +294,19 @@ const LongMessage longMessages[] = {
      "[unixODBC][FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist\n"
      "[unixODBC][FreeTDS][SQL Server]Unexpected EOF from the server",
      true, false},
+    // Paths break at their slashes and hyphens, as the label breaks them,
+    // and so keep the drawn box, even one wider than the screen.
     {"PathLongerThanTheBoxIsWide",
-     "The picture could not be written: /srv/bench/pictures/VIS-R001/L2400101_sample_front_view.jpg", true, false},
+     "The picture could not be written: /srv/bench/pictures/VIS-R001/L2400101_sample_front_view.jpg", false, false},
+    {"PathBrokenAtItsHyphens",
+     "The picture could not be written: "
+     "/mnt/lab-share/velmoraft-screening/pictures/visual-station-02/rack-VIS-R001/position-007/"
+     "BTM_00012349_01-bottom-view-converted.jpg",
+     false, false},
+    // A name with nowhere to break widens the box.
+    {"NameThatCannotBreakWidensTheBox",
+     "Unknown component: HYDRAULIC_RETURN_LINE_FILTER_HOUSING_DRAIN_VALVE_00012349",
+     true, false},
     {"LongerThanTheScreenScrolls", sixtyLines(), true, true},
 };
 
@@ -309,6 +321,27 @@ int lowestTextRow(const QImage& image, const QRect& area)
             if (qGray(image.pixel(x, y)) > 200)
                 return y;
     return -1;
+}
+
+// The widest line of the label's text as the label lays it out at its
+// width: broken at its line breaks and wherever a line may break (blanks,
+// hyphens), a piece that cannot break standing alone on its line.
+int widestLine(const QLabel& label)
+{
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    qreal widest = 0;
+    for (const QString& paragraph : label.text().split('\n')) {
+        QTextLayout layout(paragraph, label.font());
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return int(std::ceil(widest));
 }
 
 TEST_P(AlertLongMessage, IsShownWholeOnTheDrawnBox)
@@ -327,8 +360,7 @@ TEST_P(AlertLongMessage, IsShownWholeOnTheDrawnBox)
         scrolled = alert->scr_Message->isVisible();
         // Every line of the message, at the label's width, lies inside it.
         EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-        for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-            EXPECT_LE(metrics.horizontalAdvance(word), label->width()) << word.toStdString();
+        EXPECT_LE(widestLine(*label), label->contentsRect().width());
         QRect shown;   // where the message shows, in the box's coordinates
         if (scrolled) {
             QScrollArea* scroll = alert->scr_Message;
@@ -338,6 +370,7 @@ TEST_P(AlertLongMessage, IsShownWholeOnTheDrawnBox)
             const QRect viewport(scroll->viewport()->mapTo(alert, QPoint(0, 0)), scroll->viewport()->size());
             const QRect labelOnBox(label->mapTo(alert, QPoint(0, 0)), label->size());
             EXPECT_EQ(labelOnBox.bottom(), viewport.bottom()) << "scrolled to the end shows the last line";
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "no line is wider than the box";
             shown = viewport;
         } else {
             shown = label->geometry();
