@@ -257,6 +257,9 @@ TEST_F(LabFixture, NumbersOutOfRangeAreRefusedAndDecimalsInRangeCut)
          "Error converting data type numeric to int (parameter @position of set_Batch_Sample_del)."},
         {"2 to the 63rd as a decimal", delete_.arg("9223372036854775808.0", "3"),
          "Error converting data type numeric to int (parameter @batch_id of set_Batch_Sample_del)."},
+        // Digits of another script are no number the server reads.
+        {"decimal in Arabic-Indic digits", delete_.arg(QString::fromUtf8("\u0661\u0667."), "3"),
+         QString::fromUtf8("Incorrect syntax near '\u0661\u0667.'.")},
         {"decimal within range", delete_.arg("17.9", "3.2"), ""},
     };
     for (const Case& c : cases) {
