@@ -1,7 +1,9 @@
 #include "labdb/procedures.h"
 #include <QDateTime>
 #include <QHash>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace labdb::detail {
@@ -39,6 +41,17 @@ const char* const RackTakeSql =
 
 namespace {
 
+// A decimal without its fraction, when that fits 64 bits (NaN and the
+// infinities do not).
+std::optional<qint64> truncated(double d)
+{
+    const double whole = std::trunc(d);
+    // -2^63 is a 64-bit integer, 2^63 is not; both are exact doubles.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(whole);
+}
+
 class Args {
 public:
     QString procedure;
@@ -62,7 +75,8 @@ public:
     }
 
     // An integer argument; text that reads as a whole number is converted as
-    // the server would, anything else is a conversion error.
+    // the server would, a decimal loses its fraction, and anything else, or
+    // a value beyond the 64-bit range, is a conversion error.
     std::optional<qint64> integer(const char* name) const
     {
         const QVariant v = value(name);
@@ -71,8 +85,11 @@ public:
         if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
             return v.toLongLong();
         if (v.typeId() == QMetaType::Double) {
-            const double d = v.toDouble();
-            return qint64(d);
+            const std::optional<qint64> whole = truncated(v.toDouble());
+            if (!whole)
+                throw StatementError(QStringLiteral("Error converting data type numeric to int (parameter @%1 of %2).")
+                                         .arg(QLatin1String(name), procedure));
+            return whole;
         }
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);

@@ -163,10 +163,21 @@ QString shown(const Token& t)
     }
 }
 
+// The server holds a number of at most 38 digits; a decimal becomes a
+// double, a whole number a 64-bit integer.
 QVariant numberValue(QStringView text, bool negative)
 {
-    if (text.contains(QLatin1Char('.'))) {
-        const double v = text.toDouble();
+    constexpr qsizetype Most_Digits = 38;
+    const bool decimal = text.contains(QLatin1Char('.'));
+    if (text.size() - (decimal ? 1 : 0) > Most_Digits)
+        throw StatementError(QStringLiteral("The number '%1' is out of the range for numeric representation "
+                                            "(maximum precision 38).")
+                                 .arg(text));
+    if (decimal) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok)
+            throw StatementError(near(text));
         return negative ? -v : v;
     }
     bool ok = false;

@@ -5,7 +5,9 @@
 #include "station/employee.h"
 #include "station/installSettings.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,18 +45,22 @@ qint16 requiredInt16(const Recordset& rs, const char* column)
 }
 
 // The place a row names, counted from 0 (POSITION counts from 1); a place
-// below the 16-bit range is an error, not a wrap to the top of it.  A place
-// beyond every place the answer could fill (20, and one more for each of its
-// rows) would cost thousands of empty positions for one bad row: such a row
-// takes the next free place, as a row placed at 0 or below does.
-qint16 placeOf(const Recordset& rs)
+// below the 16-bit range is an error, not a wrap to the top of it.
+int placeOf(const Recordset& rs)
 {
     const int place = int(requiredInt16(rs, "POSITION")) - 1;
     if (place < -32768)
         throw ColumnError("POSITION is out of range");
-    if (place >= 20 + rs.rowCount())
-        return -1;
-    return qint16(place);
+    return place;
+}
+
+// A place beyond every place the answer could fill (20, and one more for
+// each of its rows).  Building the rack up to it would cost thousands of
+// empty positions for one bad row, and any nearer place would show the
+// sample where it does not stand: such a row gets no position.
+bool beyondReach(int place, const Recordset& rs)
+{
+    return place >= 20 + rs.rowCount();
 }
 
 std::unique_ptr<Rack> theRack;
@@ -191,6 +197,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
     Recordset rs = dbModule::Get_Recordset(statement, true);
 
     Unread_Rows.clear();
+    Far_Rows.clear();
     QDateTime earliest = QDateTime::currentDateTime();
     Rack_Status.clear();
     Curr_User = QString();
@@ -209,6 +216,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
         Curr_User = QString();
         Curr_Station.clear();
         Rack_id.clear();
+        Far_Rows.clear();
         fillUp();
         Rack_Date = earliest;
         rs.close();
@@ -230,7 +238,35 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
             earliest = when;
     };
 
-    qint16 p = 0;
+    // From the first move on, a step that fails is passed over and the load
+    // goes on: one bad row costs its own position, not the rack.
+    auto step = [](auto&& work) {
+        try {
+            work();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    // A row that is not shown on its own place is named, so that no sample
+    // leaves the rack, or lands at a place not its own, without the
+    // technician knowing: by its lab number, else its lab id, else its
+    // number in the answer.
+    int rowNumber = 1;
+    auto rowName = [&] {
+        QString name = QStringLiteral("row %1").arg(rowNumber);
+        step([&] {
+            for (const char* column : {"WORK_ORDER_NO", "LAB_ID"}) {
+                const QVariant value = rs.field(QLatin1String(column));
+                if (!value.isNull() && !value.toString().trimmed().isEmpty()) {
+                    name = value.toString().trimmed();
+                    return;
+                }
+            }
+        });
+        return name;
+    };
+
     try {
         if (!rs.eof()) {
             // The header comes from the first row alone.
@@ -247,10 +283,14 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
 
             // The first row: anything failing here means the rack's contents
             // cannot be trusted.
-            p = placeOf(rs);
-            while (Pos.Count() < p)
-                Rack_Set(nullptr, qint16(Pos.Count()));
-            Rack_Set(&rs, qint16(Pos.Count()));
+            const int place = placeOf(rs);
+            if (beyondReach(place, rs)) {
+                Far_Rows << FarRow{rowName(), place + 1};
+            } else {
+                while (Pos.Count() < place)
+                    Rack_Set(nullptr, qint16(Pos.Count()));
+                Rack_Set(&rs, qint16(Pos.Count()));
+            }
             receivedEarlier(rs);
         }
     } catch (const RackLoadError&) {
@@ -260,48 +300,28 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
                    .arg(QString::fromStdString(e.what())));
     }
 
-    // From the first move on, a step that fails is passed over and the load
-    // goes on: one bad row costs its own position, not the rack.
-    auto step = [](auto&& work) {
-        try {
-            work();
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
-    // A row that cannot be read whole is named, so that no sample leaves the
-    // rack, or lands at a place not its own, without the technician knowing.
-    int rowNumber = 1;
-    auto noteUnread = [&](int shownAt) {
-        UnreadRow row{QStringLiteral("row %1").arg(rowNumber), shownAt};
-        step([&] {
-            for (const char* column : {"WORK_ORDER_NO", "LAB_ID"}) {
-                const QVariant value = rs.field(QLatin1String(column));
-                if (!value.isNull() && !value.toString().trimmed().isEmpty()) {
-                    row.sample = value.toString().trimmed();
-                    return;
-                }
-            }
-        });
-        Unread_Rows << row;
-    };
     bool more = step([&] { if (!rs.eof()) rs.moveNext(); });
     while (more) {
         bool atEnd = true;
         if (!step([&] { atEnd = rs.eof(); }) || atEnd)
             break;
         ++rowNumber;
-        const bool placed = step([&] { p = placeOf(rs); });
-        step([&] {
-            while (Pos.Count() < p)
-                Rack_Set(nullptr, qint16(Pos.Count()));
-        });
-        const bool added = step([&] { Rack_Set(&rs, qint16(Pos.Count())); });
-        if (!added)
-            noteUnread(0);
-        else if (!placed)
-            noteUnread(Pos.Count());
+        // A place that cannot be read leaves the row at the next free place.
+        int place = -1;
+        const bool placed = step([&] { place = placeOf(rs); });
+        if (placed && beyondReach(place, rs)) {
+            Far_Rows << FarRow{rowName(), place + 1};
+        } else {
+            step([&] {
+                while (Pos.Count() < place)
+                    Rack_Set(nullptr, qint16(Pos.Count()));
+            });
+            const bool added = step([&] { Rack_Set(&rs, qint16(Pos.Count())); });
+            if (!added)
+                Unread_Rows << UnreadRow{rowName(), 0};
+            else if (!placed)
+                Unread_Rows << UnreadRow{rowName(), Pos.Count()};
+        }
         step([&] { receivedEarlier(rs); });
         more = step([&] { rs.moveNext(); });
     }
@@ -309,6 +329,49 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
     step(fillUp);
     step([&] { rs.close(); });
     Rack_Date = earliest;
+}
+
+QString Rack::Load_Alert() const
+{
+    const QString rack = Rack_Desc.trimmed();
+    QStringList missing, moved;
+    for (const UnreadRow& row : Unread_Rows) {
+        if (row.shownAt == 0)
+            missing << row.sample;
+        else if (row.shownAt <= 20)  // further on, it is named with the places the screen lacks
+            moved << QStringLiteral("%1 (at position %2)").arg(row.sample).arg(row.shownAt);
+    }
+    // The screen has 20 places: the further positions and the rows beyond
+    // reach are named together, in the order of their places.
+    QList<std::pair<int, QString>> beyond;
+    for (int k = 21; k <= Pos.Count(); ++k) {
+        const RackPositions& position = Pos(k);
+        QString name = position.Sample_Desc.trimmed();
+        if (name.isEmpty() && position.Lab_Id != QLatin1String("0"))
+            name = position.Lab_Id.trimmed();
+        if (!name.isEmpty())
+            beyond.append({k, name});
+    }
+    for (const FarRow& row : Far_Rows)
+        beyond.append({row.position, row.sample});
+    std::stable_sort(beyond.begin(), beyond.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList beyondNames;
+    for (const auto& entry : std::as_const(beyond))
+        beyondNames << entry.second;
+
+    QStringList parts;
+    if (!missing.isEmpty())
+        parts << QStringLiteral("These samples of rack %1 could not be read and are not shown: %2")
+                     .arg(rack, missing.join(QStringLiteral(", ")));
+    if (!moved.isEmpty())
+        parts << QStringLiteral("The position of these samples of rack %1 could not be read; they are shown "
+                                "at the next free place: %2")
+                     .arg(rack, moved.join(QStringLiteral(", ")));
+    if (!beyondNames.isEmpty())
+        parts << QStringLiteral("These samples stand beyond position 20 of rack %1 and are not shown: %2")
+                     .arg(rack, beyondNames.join(QStringLiteral(", ")));
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 // ---------------------------------------------------------------- statements

@@ -128,6 +128,21 @@ public:
         int shownAt = 0;
     };
     QList<UnreadRow> Unread_Rows;
+    // A row of the last load whose POSITION lies beyond every place the
+    // answer could fill (20, and one more for each of its rows): named by the
+    // same rule as an unread row, with its POSITION.  It adds no position, so
+    // it is drawn nowhere and no rack is built to its size.
+    struct FarRow {
+        QString sample;
+        int position = 0;
+    };
+    QList<FarRow> Far_Rows;
+    // The one alert after a load: the samples left out because they could
+    // not be read, those put at the next free place because their own could
+    // not be read, and those standing beyond position 20 (which the screen
+    // does not have), each kind in a paragraph of its own; empty when every
+    // sample stands on its own place.
+    QString Load_Alert() const;
 
     // Acquire ("GET") or release ("PUT") the rack for this station and
     // technician.  True when the station holds the rack afterwards.  In debug

@@ -7,7 +7,10 @@ namespace records {
 
 bool readsAsNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    // Anchored to the very end: "$" alone also matches before a final line
+    // break, which would let "12\n" pass for a number.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)")));
     return number.match(text).hasMatch();
 }
 

@@ -17,6 +17,25 @@ bool fitsStoredLength(const QString& weight)
     return (point < 0 ? weight.size() : point) <= Stored_Length;
 }
 
+// A plain decimal written as the number it is: without a plus sign and
+// without zeros before its whole part, which carry no value ("00000012" is
+// 12, "000.5" is 0.5); its decimals stay as typed (12.50 stays 12.50).  Any
+// other text is returned unchanged.
+QString asTheNumberItIs(const QString& text)
+{
+    if (!records::readsAsNumber(text))
+        return text;
+    QString number = text;
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    if (negative || number.startsWith(QLatin1Char('+')))
+        number.remove(0, 1);
+    qsizetype zeros = 0;
+    while (zeros + 1 < number.size() && number[zeros] == QLatin1Char('0') && number[zeros + 1].isDigit())
+        ++zeros;
+    number.remove(0, zeros);
+    return negative ? QLatin1Char('-') + number : number;
+}
+
 QString tooLongAlert(const QString& weight)
 {
     return QStringLiteral("The weight %1 is too large: the database keeps only %2 characters of it.")
@@ -51,6 +70,7 @@ bool Weights::Weight_Assigned(const QVariant& vWeight)
         if (!records::readsAsNumber(text))
             return false;
     }
+    text = asTheNumberItIs(text);
     if (text.toDouble() <= 0.0) {
         commonModule::Show_Alert(QStringLiteral("A negative weight value is not a valid"));
         return false;
@@ -90,7 +110,7 @@ bool Weights::Save_Weight(const QVariant&)
         return false;
     QString value = QStringLiteral(" null ");
     if (!Weight.isEmpty()) {
-        const QString trimmed = commonModule::Trim_Blanks(Weight);
+        const QString trimmed = asTheNumberItIs(commonModule::Trim_Blanks(Weight));
         if (!fitsStoredLength(trimmed)) {
             commonModule::Show_Alert(tooLongAlert(trimmed));
             return false;

@@ -25,10 +25,12 @@ public:
     // text clears Weight: True.  Otherwise a number, or a number followed by
     // a lower-case "g" (the unit; anything after it is dropped), above zero
     // and with at most five characters before its decimal point, is stored
-    // as cleaned text (12.50 stays 12.50).  Zero or less shows "A negative
-    // weight value is not a valid"; a whole part too long for the database
-    // shows its own alert; other unusable input is refused silently.  A
-    // refused weight leaves Weight as it was.
+    // as cleaned text (12.50 stays 12.50) without a plus sign or zeros
+    // before its whole part (00000012 is stored as 12).  Only blanks are cut
+    // around the number: one followed by a line break is no number.  Zero or
+    // less shows "A negative weight value is not a valid"; a whole part too
+    // long for the database shows its own alert; other unusable input is
+    // refused silently.  A refused weight leaves Weight as it was.
     bool Weight_Assigned(const QVariant& vWeight);
 
     // Writes a changed weight to the test group's table and then to the
@@ -36,8 +38,10 @@ public:
     // TAN MAN, TAN AUTO, TBN, SPECGRAVITY in any case).  False, with nothing
     // sent, when the weight is unchanged, the station kind has no table, the
     // lab id is not a whole number or the weight does not fit the database
-    // (alert shown for the last two).  In debug mode nothing is sent and the
-    // result is True, the record still counting as changed.  After both
+    // (alert shown for the last two); a numeric weight goes in as the
+    // number it is, as Weight_Assigned stores it.  In debug mode nothing is
+    // sent and the result is True, the record still counting as changed.
+    // After both
     // statements succeeded, Status is "DONE" ("READY" for a cleared weight)
     // and the record counts as unchanged; a failure leaves it changed.  The
     // employee number goes into neither statement.  Throws

@@ -746,39 +746,10 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
     if (!rack.Rack_id.isEmpty())
         guard::run([this] { acquireRack(); });
 
-    // Rows of the answer that could not be read are named once: the samples
-    // missing from the rack, and those put at the next free place because
-    // their own could not be read.
-    QStringList missing, moved;
-    for (const Rack::UnreadRow& row : std::as_const(rack.Unread_Rows)) {
-        if (row.shownAt == 0)
-            missing << row.sample;
-        else
-            moved << QStringLiteral("%1 (at position %2)").arg(row.sample).arg(row.shownAt);
-    }
-    if (!missing.isEmpty() || !moved.isEmpty()) {
-        QStringList parts;
-        if (!missing.isEmpty())
-            parts << QStringLiteral("These samples of rack %1 could not be read and are not shown: %2")
-                         .arg(rack.Rack_Desc.trimmed(), missing.join(QStringLiteral(", ")));
-        if (!moved.isEmpty())
-            parts << QStringLiteral("The position of these samples of rack %1 could not be read; they are shown "
-                                    "at the next free place: %2")
-                         .arg(rack.Rack_Desc.trimmed(), moved.join(QStringLiteral(", ")));
-        Show_Alert(parts.join(QStringLiteral("\r\n\r\n")));
-    }
-
-    // The screen has 20 places; samples the database puts beyond them are
-    // named once, so that the technician knows they are not on screen.
-    QStringList beyond;
-    for (int k = 21; k <= rack.Pos.Count(); ++k) {
-        const QString lab = rack.Pos(k).Sample_Desc.trimmed();
-        if (!lab.isEmpty())
-            beyond << lab;
-    }
-    if (!beyond.isEmpty())
-        Show_Alert(QStringLiteral("These samples stand beyond position 20 of rack %1 and are not shown: %2")
-                       .arg(rack.Rack_Desc.trimmed(), beyond.join(QStringLiteral(", "))));
+    // Every sample that is not shown on its own place is named once.
+    const QString loadAlert = rack.Load_Alert();
+    if (!loadAlert.isEmpty())
+        Show_Alert(loadAlert);
 
     Form_Test::instance().Rack_OnClick();
     setPicture(img_save, picture(img_save_idle));

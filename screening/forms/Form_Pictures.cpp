@@ -141,7 +141,8 @@ QString Form_Pictures::currentLabNumber()
 
 bool Form_Pictures::isPictureLabNumber(const QString& labNumber)
 {
-    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
+    // Anchored to the very end: "$" alone also matches before a final line break.
+    static const QRegularExpression eightDigits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{8}")));
     return eightDigits.match(labNumber).hasMatch();
 }
 

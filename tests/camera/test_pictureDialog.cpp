@@ -168,6 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "no picture of the bottom view"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only a lab number of exactly eight digits becomes part of a picture's path.
+TEST(PictureLabNumber, IsExactlyEightDigits)
+{
+    const struct {
+        const char* text;
+        bool names;
+    } cases[] = {
+        {"00000101", true},      {"0000101", false},    {"000000101", false}, {"../0000101", false},
+        {"00000101\n", false},   {"\n00000101", false}, {"00000101 ", false}, {"0000010a", false},
+        {"\xd9\xa0\xd9\xa0\xd9\xa0\xd9\xa0\xd9\xa0\xd9\xa1\xd9\xa0\xd9\xa1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Form_Pictures::isPictureLabNumber(QString::fromUtf8(c.text)), c.names)
+            << QByteArray(c.text).toPercentEncoding().toStdString();
+}
+
 TEST_F(PictureDialog, LoadPreparesTheCamerasAndShowsTheColourView)
 {
     Form_Rack::instance();

@@ -233,6 +233,56 @@ TEST_F(LabFixture, RefusedTextsFailLikeTheServerAndLeaveTheDatabaseWorking)
     EXPECT_EQ(dbModule::Get_Recordset(tgrpQuery(123456), true).rowCount(), 1);
 }
 
+// A number too long for the server, or a decimal whose whole part an integer
+// parameter cannot hold, is refused with the server's error; a decimal that
+// fits loses its fraction.
+TEST_F(LabFixture, NumbersOutOfRangeAreRefusedAndDecimalsInRangeCut)
+{
+    const QString many = "1" + QString(60, '7') + ".";
+    const QString beyond64 = "1" + QString(29, '7') + ".";
+    const QString delete_ = "exec labrack.dbo.set_Batch_Sample_del @batch_id = %1, @position = %2";
+    struct Case {
+        const char* name;
+        QString text;
+        QString error;   // the end of the one error; empty when the statement runs
+    };
+    const Case cases[] = {
+        {"decimal of many digits", delete_.arg(many, "3"),
+         "The number '" + many + "' is out of the range for numeric representation (maximum precision 38)."},
+        {"whole number of 39 digits", delete_.arg("17", QString(39, '9')),
+         "The number '" + QString(39, '9') + "' is out of the range for numeric representation (maximum precision 38)."},
+        {"decimal beyond 64 bits", delete_.arg(beyond64, "3"),
+         "Error converting data type numeric to int (parameter @batch_id of set_Batch_Sample_del)."},
+        {"negative decimal beyond 64 bits", delete_.arg("17", "-" + beyond64),
+         "Error converting data type numeric to int (parameter @position of set_Batch_Sample_del)."},
+        {"2 to the 63rd as a decimal", delete_.arg("9223372036854775808.0", "3"),
+         "Error converting data type numeric to int (parameter @batch_id of set_Batch_Sample_del)."},
+        // Digits of another script are no number the server reads.
+        {"decimal in Arabic-Indic digits", delete_.arg(QString::fromUtf8("\u0661\u0667."), "3"),
+         QString::fromUtf8("Incorrect syntax near '\u0661\u0667.'.")},
+        {"decimal within range", delete_.arg("17.9", "3.2"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto connection = db::createConnection(dbModule::Connection_String);
+        connection->open(dbModule::Connection_String);
+        const bool ok = connection->execute(c.text).ok;
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(ok);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        const auto errors = connection->errors();
+        EXPECT_EQ(errors.size(), 1);
+        if (errors.isEmpty())
+            continue;
+        EXPECT_EQ(errors[0].number, labdb::CommandErrorNumber);
+        EXPECT_TRUE(errors[0].description.endsWith(c.error)) << errors[0].description.toStdString();
+    }
+    // Only the decimals within range took a row: position 3 of batch 17.
+    EXPECT_EQ(stored("SELECT group_concat(position) FROM instrument_batch_sample WHERE batch_id = 17").toString(), "1");
+}
+
 TEST_F(LabFixture, AProcedureErrorRollsBackWhatItChanged)
 {
     // Inserting a test that is already outstanding raises an error.

@@ -741,6 +741,28 @@ TEST_F(RackScreen, SamplesBeyondPositionTwentyAreNamedOnce)
     EXPECT_EQ(caption(rack.lbl_sample[0]), "\r\n00001001");
 }
 
+// A sample far beyond the rack's places, in a rack of few rows, stands in
+// no cell: the first free cell would send the technician to the wrong place
+// on the physical rack.  It is named in the load's one alert.
+TEST_F(RackScreen, FarSampleInASmallRackIsNamedAndDrawnNowhere)
+{
+    ConnectionScript& script = seams.scriptDatabase();
+    ContentRow bigRun = sampleAt(2);
+    bigRun.runNo = 70000;
+    const Recordset list({"RACK_DESC", "RACK_ID"}, {{"RACK-Z", 77}});
+    const Recordset acquired({"ERROR", "CURR_USER", "CURR_STATION", "MESSAGE"}, {{0, 1234, "VISUAL", "ok"}});
+    const Recordset priorities({"PRIORITY"}, {});
+    for (const Recordset& rs : {list, rackContents({sampleAt(1), bigRun, sampleAt(32000)}), acquired, priorities})
+        script.steps.push_back({true, {}, rs});
+    Form_Rack& rack = start();
+    EXPECT_EQ(screen.alerts,
+              QStringList({"These samples of rack RACK-Z could not be read and are not shown: 00001002\r\n\r\n"
+                           "These samples stand beyond position 20 of rack RACK-Z and are not shown: 00033000"}));
+    EXPECT_EQ(caption(rack.lbl_sample[0]), "\r\n00001001");
+    for (int i = 1; i < 20; ++i)
+        EXPECT_FALSE(caption(rack.lbl_sample[i]).contains("00033000")) << i;
+}
+
 TEST_F(RackScreen, UnreadableRowsAreNamedInOneAlert)
 {
     ConnectionScript& script = seams.scriptDatabase();

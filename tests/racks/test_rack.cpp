@@ -97,9 +97,12 @@ TEST_F(RackTest, RowsLandOnTheirPlacesOrTheNextFreeOne)
         {"negative", {4, -3}, 20, {{3, "500"}, {4, "501"}}},
         {"descending", {5, 3}, 20, {{4, "500"}, {5, "501"}}},
         {"beyond twenty", {1, 22}, 22, {{0, "500"}, {21, "501"}}},
-        // A place no answer of this size could reach builds no empty positions up to it.
-        {"far beyond the rack", {1, 32000}, 20, {{0, "500"}, {1, "501"}}},
-        {"first row far beyond the rack", {32000, 3}, 20, {{0, "500"}, {2, "501"}}},
+        // A place no answer of this size could reach (20 and one per row)
+        // builds no empty positions up to it, and its row stands nowhere.
+        {"just within reach", {1, 2, 23}, 23, {{0, "500"}, {1, "501"}, {22, "502"}}},
+        {"just beyond reach", {1, 2, 24}, 20, {{0, "500"}, {1, "501"}}},
+        {"far beyond the rack", {1, 32000}, 20, {{0, "500"}}},
+        {"first row far beyond the rack", {32000, 3}, 20, {{2, "501"}}},
         // One below the lowest place does not wrap to the highest.
         {"lowest 16-bit position", {1, -32768}, 20, {{0, "500"}, {1, "501"}}},
     };
@@ -447,6 +450,55 @@ TEST_F(RackTest, UnreadableLaterRowsAreNamed)
         for (const Rack::UnreadRow& row : Curr_Rack().Unread_Rows)
             named << QStringLiteral("%1@%2").arg(row.sample).arg(row.shownAt);
         EXPECT_EQ(named, c.named);
+    }
+}
+
+// The load's one alert names every sample the screen does not show on its
+// own place; its text is the rack's, so the screen only shows it.
+TEST_F(RackTest, LoadAlertNamesEverySampleNotOnItsOwnPlace)
+{
+    const QString beyond = "These samples stand beyond position 20 of rack RACK-0042 and are not shown: ";
+    ContentRow bigRun = sampleAt(2);
+    bigRun.runNo = 70000;
+    ContentRow nullPlace = sampleAt(5);
+    nullPlace.position = QVariant();
+    ContentRow farUnnamed = sampleAt(9000);
+    farUnnamed.workOrder = "  ";
+    farUnnamed.labId = QVariant();
+    ContentRow further = sampleAt(21);
+    further.workOrder = "";
+    struct Case {
+        const char* name;
+        QList<ContentRow> rows;
+        QString alert;
+    };
+    const Case cases[] = {
+        {"far row in a rack of few rows", {sampleAt(1), sampleAt(32000)}, beyond + "00033000"},
+        {"first row far", {sampleAt(32000), sampleAt(3)}, beyond + "00033000"},
+        {"far row named by its number in the answer", {sampleAt(1), farUnnamed}, beyond + "row 2"},
+        {"further position named by its lab id", {sampleAt(1), further}, beyond + "1021"},
+        // Put at the next free place, which is beyond the screen: named once, as not shown.
+        {"unplaced row after a further position", {sampleAt(1), sampleAt(22), nullPlace},
+         beyond + "00001022, 00001005"},
+        // Further positions and far rows are named together, by place.
+        {"further position and far row", {sampleAt(1), sampleAt(32000), sampleAt(21)},
+         beyond + "00001021, 00033000"},
+        {"every kind at once", {sampleAt(1), bigRun, nullPlace, sampleAt(32000)},
+         "These samples of rack RACK-0042 could not be read and are not shown: 00001002\r\n\r\n"
+         "The position of these samples of rack RACK-0042 could not be read; they are shown at the next "
+         "free place: 00001005 (at position 2)\r\n\r\n" +
+             beyond + "00033000"},
+        // After the cases above: nothing of an earlier load is named again.
+        {"every sample on its place", {sampleAt(1), sampleAt(2)}, ""},
+    };
+    Rack& rack = Curr_Rack();
+    rack.Rack_Desc = " RACK-0042 ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer(rackContents(c.rows));
+        rack.Rack_Load(rack.Rack_Desc, "VISUAL");
+        EXPECT_EQ(rack.Load_Alert(), c.alert);
+        EXPECT_EQ(rack.Rack_id, "77");
     }
 }
 

@@ -56,6 +56,14 @@ const TypedWeight typedWeights[] = {
     {"NegativeWithUnit", QString("-3g"), false, "7", Negative},
     {"WholePartTooLong", QString("123456"), false, "7", "The weight 123456 is too large"},
     {"FiveDigitWholePartFits", QString("12345.678"), true, "12345.678", ""},
+    // A line break is no blank: it is never cut, and no number ends with one.
+    {"LineBreakAfterTheNumber", QString("12\n"), false, "7", ""},
+    {"LineBreakBeforeTheUnit", QString("12\ng"), false, "7", ""},
+    // Zeros before the whole part and a plus sign carry no value.
+    {"LeadingZerosReadAsTheNumber", QString("00000012"), true, "12", ""},
+    {"LeadingZerosBeforeThePoint", QString("000.50"), true, "0.50", ""},
+    {"PlusSignDropped", QString("+12345"), true, "12345", ""},
+    {"LeadingZerosOfAWeightTooLarge", QString("00123456g"), false, "7", "The weight 123456 is too large"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Weights, WeightAssigned, ::testing::ValuesIn(typedWeights),
@@ -139,6 +147,7 @@ const StoredValue storedValues[] = {
     {"ShortUnchanged", "2.5", "'2.5'"},
     {"BlanksTrimmedBeforeTheCut", "  12.345678  ", "'12.34'"},
     {"QuoteDoubledAfterTheCut", "12.3'x", "'12.3'''"},
+    {"LeadingZerosDroppedBeforeTheCut", "00000012.5", "'12.5'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Weights, StoredWeightValue, ::testing::ValuesIn(storedValues),
