@@ -148,3 +148,9 @@ void Form_CamConfig::cmd_Config_Click(int Index)
     action = tag;
     hide();
 }
+
+void Form_CamConfig::reject()
+{
+    action = QStringLiteral("EXIT");
+    QDialog::reject();
+}
