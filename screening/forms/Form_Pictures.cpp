@@ -59,8 +59,10 @@ bool Form_Pictures::isLoaded() { return loaded.isLoaded(); }
 void Form_Pictures::unloadForTests() { loaded.unload(); }
 
 Form_Pictures::Form_Pictures()
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    // A fixed dialog with only the close button: a frame that names none of
+    // its buttons is given all of them, minimise and maximise included.
     setObjectName(QStringLiteral("Form_Pictures"));
     setWindowTitle(QStringLiteral("Take sample pictures"));
     setModal(true);
