@@ -109,6 +109,8 @@ TEST_F(CamConfig, MissingCameraIsReportedOnceAndTheRolesAreStillSet)
     boxes.queue(QMessageBox::Yes);
     showAnd([](Form_CamConfig* dialog) { dialog->cmd_Config[0]->click(); });
     EXPECT_EQ(boxes.texts, QStringList({"Unable to connect to any bench camera", "Are you sure?"}));
+    // The message under the program's title, the question under its own.
+    EXPECT_EQ(boxes.titles, QStringList({"Velmoraft Screening Application", "Confirmation"}));
     EXPECT_EQ(bench.log.mid(4), QStringList({"connect 0", "connect 1 refused"}));
     EXPECT_EQ(Form_Test::iCameraColor.toInt(), 0);
     EXPECT_EQ(Form_Test::iCameraBottom, 1);

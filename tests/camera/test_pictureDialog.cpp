@@ -124,6 +124,7 @@ TEST_P(TakePictures, SavesFramesStartsTheConverterBottomFirstAndMarksOnlyBothVie
     if (*c.message) {
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts[0].contains(c.message)) << boxes.texts[0].toStdString();
+        EXPECT_EQ(boxes.titles[0], "Velmoraft Screening Application");
     } else {
         EXPECT_TRUE(boxes.texts.isEmpty());
     }
