@@ -5,6 +5,7 @@
 // name and the picture converter turns it into the JPEG picture.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class CameraView;
@@ -53,8 +54,9 @@ private:
     void Init_Picture_Cameras();
     bool Take_Pictures();
     // Starts the converter for the bottom view, then the colour view, of
-    // `labNumber`; one message when it could not be started.
-    void Start_Converter(const QString& labNumber);
+    // `labNumber`; gives the views ("COLOR", "BOTTOM") it could not be
+    // started for.
+    QStringList Start_Converter(const QString& labNumber);
 
     QVariant iCamColor;
     qint16 iCamBottom = 0;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace commonModule;
 using testsupport::MessageBoxes;
@@ -85,10 +86,12 @@ protected:
 struct TakeCase {
     const char* name;
     int swaps;                          // "&swap view" clicks first
-    std::function<void(camera::SyntheticBench&)> arrange;
+    // The cameras and the picture folder before the click.
+    std::function<void(camera::SyntheticBench&, const QString& folder)> arrange;
     QStringList log;                    // <CLR> and <BTM> stand for the frames
     bool taken;
-    const char* message;                // part of the one message, or empty
+    const char* message;                // part of the one message (<folder> the picture folder), or empty
+    bool needsPermissions = false;      // only where a folder's permissions bind the test
     friend void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -97,13 +100,16 @@ class TakePictures : public PictureDialog, public ::testing::WithParamInterface<
 TEST_P(TakePictures, SavesFramesStartsTheConverterBottomFirstAndMarksOnlyBothViews)
 {
     const TakeCase& c = GetParam();
+    if (c.needsPermissions && geteuid() == 0)
+        GTEST_SKIP() << "the test runs as root, who may write into any folder";
     Form_Pictures& dialog = startOnPosition();
     dialog.action = "KEPT";
     for (int i = 0; i < c.swaps; ++i)
         dialog.cmd_SwapView->click();
     if (c.arrange)
-        c.arrange(bench);
+        c.arrange(bench, folder);
     dialog.cmd_takePictures->click();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QStringList log;
     for (QString line : c.log)
@@ -123,7 +129,8 @@ TEST_P(TakePictures, SavesFramesStartsTheConverterBottomFirstAndMarksOnlyBothVie
     EXPECT_EQ(Form_Rack::picture(rackIcon()) == Form_Test::statusPicture("capture", 0), c.taken);
     if (*c.message) {
         ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_TRUE(boxes.texts[0].contains(c.message)) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(QString(c.message).replace("<folder>", folder)))
+            << boxes.texts[0].toStdString();
         EXPECT_EQ(boxes.titles[0], "Velmoraft Screening Application");
     } else {
         EXPECT_TRUE(boxes.texts.isEmpty());
@@ -152,21 +159,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {"connect 1", "connect 0", "save 0 <CLR>", "connect 1", "save 1 <BTM>", "connect 0"},
                  true,
                  ""},
-        TakeCase{"ErrorOnTheFirstFrame", 0, [](auto& b) { b.refuseSave = {0}; }, {"save 0 <CLR> refused"}, false,
-                 "colour view and the bottom view"},
+        TakeCase{"ErrorOnTheFirstFrame", 0, [](auto& b, auto&) { b.refuseSave = {0}; }, {"save 0 <CLR> refused"}, false,
+                 "no picture of the colour view and the bottom view was saved in the picture folder \"<folder>\""},
         TakeCase{"ErrorOnTheSecondFrame",
                  0,
-                 [](auto& b) { b.refuseSave = {1}; },
+                 [](auto& b, auto&) { b.refuseSave = {1}; },
                  {"save 0 <CLR>", "connect 1", "save 1 <BTM> refused", "connect 0"},
                  false,
                  "no picture of the bottom view"},
         // The switch fails: the colour view would be saved twice.
         TakeCase{"SwitchToBottomFails",
                  0,
-                 [](auto& b) { b.refuseConnect = {1}; },
+                 [](auto& b, auto&) { b.refuseConnect = {1}; },
                  {"save 0 <CLR>", "connect 1 refused", "save 0 <CLR>"},
                  false,
-                 "no picture of the bottom view"}),
+                 "no picture of the bottom view"},
+        // The picture folder went away, or may not be written to: the
+        // message names it.
+        TakeCase{"PictureFolderMissing", 0, [](auto&, const QString& folder) { QDir(folder).removeRecursively(); },
+                 {"save 0 <CLR>"}, false,
+                 "The pictures were not taken: no picture of the colour view and the bottom view was saved, since "
+                 "the picture folder \"<folder>\" does not exist. Please take the pictures again."},
+        TakeCase{"PictureFolderReadOnly", 0,
+                 [](auto&, const QString& folder) {
+                     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                 },
+                 {"save 0 <CLR>"}, false,
+                 "no picture of the colour view and the bottom view was saved, since the picture folder "
+                 "\"<folder>\" cannot be written to", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureDialog, LoadPreparesTheCamerasAndShowsTheColourView)
@@ -219,18 +239,25 @@ TEST_F(PictureDialog, LabNumberOfOtherThanEightDigitsBuildsNoPath)
     EXPECT_EQ(record()->status_Image, -1);
 }
 
-TEST_F(PictureDialog, ConverterThatCannotStartIsReportedOnce)
+TEST_F(PictureDialog, ConverterThatCannotStartLeavesThePicturesNotTaken)
 {
     writeSettings(folder + "no such converter");
     Form_Pictures& dialog = startOnPosition();
+    dialog.action = "KEPT";
     dialog.cmd_takePictures->click();
     ASSERT_EQ(converter.launches.size(), 2);
     EXPECT_FALSE(converter.launches[0].started);
+    EXPECT_FALSE(converter.launches[1].started);
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains("converter could not be started"));
-    // The frames were saved: the pictures count as taken.
+    EXPECT_EQ(boxes.texts[0], "The pictures were not taken: the picture converter \"" + folder +
+                                  "no such converter\" could not be started for the colour view and the bottom "
+                                  "view. Please take the pictures again.");
+    // The frames were saved, but nothing makes pictures of them: no mark.
     EXPECT_TRUE(QFileInfo::exists(frame("BTM_")) && QFileInfo::exists(frame("CLR_")));
-    EXPECT_EQ(dialog.action, "PICTURE");
+    EXPECT_EQ(dialog.action, "KEPT");
+    EXPECT_EQ(record()->status_Image, -1);
+    EXPECT_NE(rackIcon()->property("Tag"), "done");
+    EXPECT_NE(Form_Rack::picture(rackIcon()), Form_Test::statusPicture("capture", 0));
 }
 
 TEST_F(PictureDialog, MissingBottomPictureOpensTheDialogAndCancelGivesThePositionUp)
