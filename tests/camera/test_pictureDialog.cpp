@@ -1,7 +1,8 @@
 // The picture dialog on the rack at the visual station, with synthetic
 // cameras, a temporary picture folder and the shipped converter: the order
 // of the camera calls, the frames and pictures on disk, the converter's
-// command lines, the marks, and the dialog opened by the thumbnails.
+// command lines, the marks, and the dialog opened by the thumbnails, which
+// show the converter's pictures only when the sample is shown again.
 #include "camera/syntheticCamera.h"
 #include "racks/rackScreenFixture.h"
 #include "screening/forms/Form_Pictures.h"
@@ -276,10 +277,28 @@ TEST_F(PictureDialog, MissingBottomPictureOpensTheDialogAndCancelGivesThePositio
     EXPECT_TRUE(Form_Test::instance().thumbnails().img_bottom->pixmap().isNull());
 }
 
-TEST_F(PictureDialog, TakenPicturesReachTheThumbnailsAndARetakeRewritesBoth)
+TEST_F(PictureDialog, TakenPicturesReachTheThumbnailsWhenTheSampleIsShownAgainAndARetakeRewritesBoth)
 {
+    // The shipped converter, held back until the test opens its gate, so
+    // its pictures come only after the sample was shown.
+    const QString gate = dir.filePath("gate");
+    const QString heldBack = dir.filePath("held-back-converter");
+    {
+        QFile script(heldBack);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nn=0\nwhile [ ! -e '" + gate.toUtf8() + "' ] && [ $n -lt 400 ]; do sleep 0.05; "
+                     "n=$((n+1)); done\nexec '" BENCH_CONVERT "' \"$@\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(heldBack, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    writeSettings(heldBack);
+    struct OpenGate {
+        QString file;
+        ~OpenGate() { QFile(file).open(QIODevice::WriteOnly); }
+    } openAtTheEnd{gate};
+
     Form_Rack& rack = Form_Rack::instance();
     Form_Test& test = Form_Test::instance();
+    const Thumbnails& thumbnails = test.thumbnails();
     testsupport::whenModal<Form_Pictures>([](Form_Pictures* dialog) { dialog->cmd_takePictures->click(); });
     qint16 first = 0;
     rack.lbl_sample_Click(first);
@@ -287,9 +306,22 @@ TEST_F(PictureDialog, TakenPicturesReachTheThumbnailsAndARetakeRewritesBoth)
     EXPECT_EQ(rackIcon()->property("Tag"), "done");
     EXPECT_EQ(Form_Rack::picture(rackIcon()), Form_Test::statusPicture("capture", 0));
     EXPECT_EQ(record()->status_Image, 0);
-    // The converter finishes on its own; the thumbnails take its pictures.
-    ASSERT_TRUE(waitFor([&] { return !test.thumbnails().img_color->pixmap().isNull() &&
-                                     !test.thumbnails().img_bottom->pixmap().isNull(); }));
+    EXPECT_TRUE(thumbnails.img_color->isVisible());
+    EXPECT_TRUE(thumbnails.img_color->toolTip().isEmpty());
+    EXPECT_TRUE(thumbnails.img_bottom->toolTip().isEmpty());
+
+    // The converter writes the pictures while the sample stays shown: they
+    // do not reach the thumbnails by themselves.
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(waitFor([&] { return QImage(picture("CLR_")).width() > 0 && QImage(picture("BTM_")).width() > 0; }));
+    QTest::qWait(600);
+    EXPECT_TRUE(thumbnails.img_color->pixmap().isNull());
+    EXPECT_TRUE(thumbnails.img_bottom->pixmap().isNull());
+    // Shown again, the sample's thumbnails take them.
+    rack.lbl_sample_Click(first);
+    ASSERT_EQ(Curr_Pos, 0);
+    EXPECT_FALSE(thumbnails.img_color->pixmap().isNull());
+    EXPECT_FALSE(thumbnails.img_bottom->pixmap().isNull());
 
     const QByteArray colourBefore = contents(picture("CLR_")), bottomBefore = contents(picture("BTM_"));
     testsupport::whenModal<Form_Pictures>([](Form_Pictures* dialog) { dialog->cmd_takePictures->click(); });
