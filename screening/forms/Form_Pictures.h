@@ -52,6 +52,9 @@ private:
     friend class LoadedForm<Form_Pictures>;  // the one that deletes it
     void Form_Load();
     void Init_Picture_Cameras();
+    // Saves a frame of each view and starts the converter for both; false,
+    // after one message, when a view's frame was not saved or the converter
+    // was not started for it.
     bool Take_Pictures();
     // Starts the converter for the bottom view, then the colour view, of
     // `labNumber`; gives the views ("COLOR", "BOTTOM") it could not be
