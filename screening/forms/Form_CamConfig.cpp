@@ -57,8 +57,10 @@ void Form_CamConfig::installInChooser()
 }
 
 Form_CamConfig::Form_CamConfig()
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    // A fixed dialog with only the close button: a frame that names none of
+    // its buttons is given all of them, minimise and maximise included.
     setObjectName(QStringLiteral("Form_CamConfig"));
     setWindowTitle(QStringLiteral("Visual Screening Camera Configuration"));
     setModal(true);
@@ -147,4 +149,10 @@ void Form_CamConfig::cmd_Config_Click(int Index)
     }
     action = tag;
     hide();
+}
+
+void Form_CamConfig::reject()
+{
+    action = QStringLiteral("EXIT");
+    QDialog::reject();
 }

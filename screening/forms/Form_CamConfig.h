@@ -25,7 +25,8 @@ public:
     static void installInChooser();
 
     // Out: the tag of the button that closed the dialog: "COLOR",
-    // "BOTTOM" or "EXIT"; empty until a button closed it.
+    // "BOTTOM" or "EXIT"; empty until the dialog was first closed.  Closed
+    // any other way (Escape, the title bar's close) it is "EXIT", as Cancel.
     QString action;
 
     QLabel* lbl_desc = nullptr;
@@ -36,6 +37,9 @@ public:
     // Shows the dialog modally; the first show runs its load.
     int exec() override;
     void cmd_Config_Click(int Index);
+    // Escape and the title bar's close end here: they count as "Cancel", so
+    // the chooser stays and the camera roles are left as they were.
+    void reject() override;
 
 private:
     Form_CamConfig();

@@ -11,6 +11,7 @@
 #include "station/forms/twips.h"
 #include "station/installSettings.h"
 #include "station/forms/loadedForm.h"
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,6 +34,29 @@ QString setting(const char* name)
 QString pictureFile(const QString& view, const QString& labNumber)
 {
     return testPictures::pictureFile(view, labNumber);
+}
+
+// "the colour view", "the bottom view" or both.
+QString viewNames(bool colour, bool bottom)
+{
+    if (colour && bottom)
+        return QStringLiteral("the colour view and the bottom view");
+    return colour ? QStringLiteral("the colour view") : QStringLiteral("the bottom view");
+}
+
+// Where the frames were to be saved, for the message that none was: the
+// picture folder, and why it took nothing when that can be seen.
+QString whereNothingWasSaved()
+{
+    const QString folder = setting(installSettings::Picture_Folder);
+    if (folder.isEmpty())
+        return QString();
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return QStringLiteral(", since the picture folder \"%1\" does not exist").arg(folder);
+    if (!info.isWritable())
+        return QStringLiteral(", since the picture folder \"%1\" cannot be written to").arg(folder);
+    return QStringLiteral(" in the picture folder \"%1\"").arg(folder);
 }
 
 QPushButton* commandButton(QWidget* parent, const char* name, const char* caption, int top)
@@ -59,8 +83,10 @@ bool Form_Pictures::isLoaded() { return loaded.isLoaded(); }
 void Form_Pictures::unloadForTests() { loaded.unload(); }
 
 Form_Pictures::Form_Pictures()
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    // A fixed dialog with only the close button: a frame that names none of
+    // its buttons is given all of them, minimise and maximise included.
     setObjectName(QStringLiteral("Form_Pictures"));
     setWindowTitle(QStringLiteral("Take sample pictures"));
     setModal(true);
@@ -175,39 +201,40 @@ bool Form_Pictures::Take_Pictures()
     }
     if (CameraView1->connectedCamera() != startCamera)
         CameraView1->ConnectCamera(startCamera);
-    Start_Converter(labNumber);
+    const QStringList notConverted = Start_Converter(labNumber);
 
-    // A switch that failed saves the same view twice: the pictures are taken
-    // only when both views were saved.
-    if (!colourSaved || !bottomSaved) {
-        QString missing;
-        if (!colourSaved && !bottomSaved)
-            missing = QStringLiteral("the colour view and the bottom view");
-        else if (!colourSaved)
-            missing = QStringLiteral("the colour view");
-        else
-            missing = QStringLiteral("the bottom view");
-        systemMessageBox::inform(
-            this, QStringLiteral("The pictures were not taken: no picture of %1 was saved. Please take the pictures again.")
-                      .arg(missing));
+    // A view counts as taken only when its frame was saved and the converter
+    // was started for it: a switch that failed saves the same view twice,
+    // and a frame nothing converts never becomes a picture.
+    QStringList troubles;
+    if (!colourSaved || !bottomSaved)
+        troubles << QStringLiteral("no picture of %1 was saved%2")
+                        .arg(viewNames(!colourSaved, !bottomSaved), whereNothingWasSaved());
+    if (!notConverted.isEmpty())
+        troubles << QStringLiteral("the picture converter \"%1\" could not be started for %2")
+                        .arg(setting(installSettings::Converter_Program),
+                             viewNames(notConverted.contains(QLatin1String("COLOR")),
+                                       notConverted.contains(QLatin1String("BOTTOM"))));
+    if (!troubles.isEmpty()) {
+        systemMessageBox::inform(this, QStringLiteral("The pictures were not taken: %1. Please take the pictures again.")
+                                           .arg(troubles.join(QStringLiteral("; "))));
         result = false;
     }
     return result;
 }
 
-void Form_Pictures::Start_Converter(const QString& labNumber)
+QStringList Form_Pictures::Start_Converter(const QString& labNumber)
 {
     const QString program = setting(installSettings::Converter_Program);
-    bool allStarted = true;
+    QStringList notStarted;
     for (const QString& view : {QStringLiteral("BOTTOM"), QStringLiteral("COLOR")}) {
         const QString picture = pictureFile(view, labNumber);
         if (picture.isEmpty())
             continue;
-        allStarted = pictureConverter::start(program, CameraView::framePath(picture), picture) && allStarted;
+        if (!pictureConverter::start(program, CameraView::framePath(picture), picture))
+            notStarted << view;
     }
-    if (!allStarted)
-        systemMessageBox::inform(
-            this, QStringLiteral("The picture converter could not be started (%1).").arg(program));
+    return notStarted;
 }
 
 void Form_Pictures::cmd_takePictures_Click()

@@ -5,6 +5,7 @@
 // name and the picture converter turns it into the JPEG picture.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class CameraView;
@@ -51,10 +52,14 @@ private:
     friend class LoadedForm<Form_Pictures>;  // the one that deletes it
     void Form_Load();
     void Init_Picture_Cameras();
+    // Saves a frame of each view and starts the converter for both; false,
+    // after one message, when a view's frame was not saved or the converter
+    // was not started for it.
     bool Take_Pictures();
     // Starts the converter for the bottom view, then the colour view, of
-    // `labNumber`; one message when it could not be started.
-    void Start_Converter(const QString& labNumber);
+    // `labNumber`; gives the views ("COLOR", "BOTTOM") it could not be
+    // started for.
+    QStringList Start_Converter(const QString& labNumber);
 
     QVariant iCamColor;
     qint16 iCamBottom = 0;

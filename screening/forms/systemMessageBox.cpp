@@ -1,6 +1,6 @@
 #include "screening/forms/systemMessageBox.h"
+#include "station/forms/Form_Enter.h"
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <algorithm>
@@ -24,7 +24,7 @@ void wideEnoughForTitle(QMessageBox& box)
 
 void inform(QWidget* parent, const QString& text, const QString& objectName)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, Form_Enter::applicationTitle(), text, QMessageBox::Ok, parent);
     box.setObjectName(objectName);
     wideEnoughForTitle(box);
     box.exec();

@@ -1,8 +1,9 @@
 #pragma once
 // The picture dialog on the test screen: loaded hidden with the test screen
 // (at the visual station it prepares the cameras then), and shown when the
-// thumbnails ask for pictures.  Pictures the converter is still writing
-// when the dialog closes are shown on the thumbnails once they are there.
+// thumbnails ask for pictures.  The converter writes the pictures on its
+// own: those not there yet when the dialog closes leave their thumbnails
+// empty until the sample is shown again or a thumbnail is clicked.
 #include <QString>
 
 namespace testPictures {

@@ -45,8 +45,6 @@ Thumbnails::Thumbnails(Form_Test& form, testControls::TwipsPlaces& places) : for
     img_bottom = testControls::image(&form, QStringLiteral("img_bottom"), ThumbnailSize);
     places.design(img_color, 90, 5820, 3600, 2700);
     places.design(img_bottom, 90, 5820 + 2700 + 90, 3600, 2700);
-    img_color->setToolTip(QStringLiteral("Colour view: click to take the pictures again"));
-    img_bottom->setToolTip(QStringLiteral("Bottom view: click to take the pictures again"));
     img_color->hide();
     img_bottom->hide();
     QObject::connect(img_color, &ClickLabel::clicked, &form, [&form] { guard::run([&form] { form.img_color_Click(); }); });

@@ -41,12 +41,14 @@ void Form_Enter::unload()
     });
 }
 
+QString Form_Enter::applicationTitle() { return QStringLiteral("Velmoraft Screening Application"); }
+
 void Form_Enter::setCameraSetup(CameraSetup setup) { cameraSetup() = std::move(setup); }
 
 Form_Enter::Form_Enter() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form_Enter"));
-    setWindowTitle(QStringLiteral("Velmoraft Screening Application"));
+    setWindowTitle(applicationTitle());
     setModal(true);
     setFixedSize(twips::toPixelsX(5655), twips::toPixelsY(4815));
     setStyleSheet(QStringLiteral("QDialog#Form_Enter { background: rgb(240, 240, 240); }"));

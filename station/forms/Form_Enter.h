@@ -12,6 +12,9 @@ class Form_Enter : public QDialog {
 public:
     static Form_Enter& instance();
     static void unload();
+    // The program's title: the chooser's caption, and the title of the
+    // program's own message boxes.
+    static QString applicationTitle();
 
     // The camera set-up dialog shown before the visual station is taken:
     // `show` runs it modally over `owner` and returns its action ("COLOR",

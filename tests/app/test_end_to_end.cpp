@@ -223,8 +223,9 @@ TEST_F(EndToEnd, VisualStationFromChooserToExit)
 
     // Pictures: a sample that needs them opens the picture dialog; the
     // cameras take both views and the converter writes them as JPEG files
-    // into the picture folder; the thumbnails show them and the mark turns
-    // done.  Rated and saved, the sample is done with its pictures.
+    // into the picture folder; the mark turns done, and the thumbnails show
+    // the pictures once the sample is shown again.  Rated and saved, the
+    // sample is done with its pictures.
     int p = -1;
     for (int i : readyCells())
         if (p < 0 && position(i + 1).doPicture)
@@ -245,10 +246,10 @@ TEST_F(EndToEnd, VisualStationFromChooserToExit)
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
     EXPECT_TRUE(waitFor([&] { return isJpeg(colourPicture) && isJpeg(bottomPicture); }))
         << "no pictures in " << pictureDir.toStdString();
+    openCell(p);
     const Thumbnails& thumbnails = Form_Test::instance().thumbnails();
-    EXPECT_TRUE(waitFor([&] {
-        return !thumbnails.img_color->pixmap().isNull() && !thumbnails.img_bottom->pixmap().isNull();
-    }));
+    EXPECT_FALSE(thumbnails.img_color->pixmap().isNull());
+    EXPECT_FALSE(thumbnails.img_bottom->pixmap().isNull());
     EXPECT_EQ(Form_Rack::tag(rack.img_sample_status_picture[p]), "done");
     EXPECT_EQ(record(p + 1).status_Image, 0);
     rateVisual(2);

@@ -31,6 +31,8 @@ struct Trouble {
     // TakePictures: the pictures count as taken (the mark turns done and
     // the save stores the picture status).
     bool taken = false;
+    // TakePictures: run in the test's folder before the pictures are taken.
+    std::function<void(const QString& dir)> beforePictures;
 };
 
 void PrintTo(const Trouble& t, std::ostream* os) { *os << t.name; }
@@ -39,7 +41,7 @@ const Trouble Troubles[] = {
     {"BrowserMissing", "Document_Web_Root=http://docs\nBrowser_Program=%1/no-such-browser\n", nullptr,
      Trouble::OpenWorkInstruction,
      {"The work instruction could not be opened: the web browser \"%1/no-such-browser\" could not be started."}, nullptr,
-     nullptr, false},
+     nullptr, false, nullptr},
     {"BrowserNotAProgram", "Document_Web_Root=http://docs\nBrowser_Program=%1/notes.txt\n",
      [](const QString& dir) {
          QFile notes(dir + "/notes.txt");
@@ -48,30 +50,38 @@ const Trouble Troubles[] = {
      },
      Trouble::OpenWorkInstruction,
      {"The work instruction could not be opened: the web browser \"%1/notes.txt\" could not be started."}, nullptr,
-     nullptr, false},
+     nullptr, false, nullptr},
     {"PictureFolderMissing", "", [](const QString& dir) { QDir(dir + "/pictures").removeRecursively(); },
-     Trouble::OpenPictureSample, {}, nullptr, nullptr, false},
+     Trouble::OpenPictureSample, {}, nullptr, nullptr, false, nullptr},
     {"PictureFolderReadOnly", "",
      [](const QString& dir) {
          QFile::setPermissions(dir + "/pictures", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
      },
-     Trouble::OpenPictureSample, {}, nullptr, nullptr, false},
-    // The frames are saved; only the JPEG pictures are not made.
+     Trouble::OpenPictureSample, {}, nullptr, nullptr, false, nullptr},
+    // The frames are saved, but nothing makes the JPEG pictures of them: the
+    // sample waits for its pictures.
     {"ConverterMissing", "Converter_Program=%1/no-such-converter\n", nullptr, Trouble::TakePictures,
-     {"The picture converter could not be started (%1/no-such-converter)."}, nullptr, nullptr, true},
+     {"The pictures were not taken: the picture converter \"%1/no-such-converter\" could not be started for the "
+      "colour view and the bottom view. Please take the pictures again."},
+     nullptr, nullptr, false, nullptr},
+    // The picture folder went away after the station started.
+    {"PictureFolderGoneWhenTaken", "Converter_Program=" BENCH_CONVERT "\n", nullptr, Trouble::TakePictures,
+     {"The pictures were not taken: no picture of the colour view and the bottom view was saved, since the "
+      "picture folder \"%1/pictures/\" does not exist. Please take the pictures again."},
+     nullptr, nullptr, false, [](const QString& dir) { QDir(dir + "/pictures").removeRecursively(); }},
     // The cameras went after the station started: no frame is saved, the
     // sample waits for its pictures.
     {"CamerasGone", "Converter_Program=" BENCH_CONVERT "\n", nullptr, Trouble::TakePictures,
-     {"The pictures were not taken: no picture of the colour view and the bottom view was saved. "
-      "Please take the pictures again."},
-     nullptr, [](camera::SyntheticBench& bench) { bench.refuseSave = {0, 1}; }, false},
+     {"The pictures were not taken: no picture of the colour view and the bottom view was saved in the picture "
+      "folder \"%1/pictures/\". Please take the pictures again."},
+     nullptr, [](camera::SyntheticBench& bench) { bench.refuseSave = {0, 1}; }, false, nullptr},
     // No camera at all: told at the station choice, again when the test
     // screen loads the picture dialog, and when pictures are taken.
     {"NoCamera", "Converter_Program=" BENCH_CONVERT "\n", nullptr, Trouble::TakePictures,
      {"Unable to connect to any bench camera", "Unable to connect to any bench camera",
-      "The pictures were not taken: no picture of the colour view and the bottom view was saved. "
-      "Please take the pictures again."},
-     [](camera::SyntheticBench& bench) { bench.cameras = 0; }, nullptr, false},
+      "The pictures were not taken: no picture of the colour view and the bottom view was saved in the picture "
+      "folder \"%1/pictures/\". Please take the pictures again."},
+     [](camera::SyntheticBench& bench) { bench.cameras = 0; }, nullptr, false, nullptr},
 };
 
 }  // namespace
@@ -131,6 +141,8 @@ TEST_P(FilesAndPrograms, OneClearMessageAndNothingLost)
         // Pictures taken in the dialog the sample opens, then rated.
         if (t.camerasAtPictures)
             t.camerasAtPictures(bench);
+        if (t.beforePictures)
+            t.beforePictures(dir.path());
         pending << whenModal<Form_Pictures>([](Form_Pictures*) { return true; },
                                             [](Form_Pictures* dialog) { click(dialog->cmd_takePictures); });
     }

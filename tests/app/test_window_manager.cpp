@@ -3,13 +3,16 @@
 // at through the window manager's properties (xprop).  The header bar and
 // the test screen are owned by the rack screen, so a click on the
 // full-screen rack screen leaves them above it, and minimising the rack
-// screen minimises them too.
+// screen minimises them too.  The camera dialogs ask the window manager for
+// the same frame as the station chooser.
 //
 // The program re-runs itself under xvfb-run and starts openbox before its
 // first window; without those tools the test is skipped (the project's
 // scripts install them).
 #include "roadFixture.h"
 #include "camera/cameraBackEnd.h"
+#include "screening/forms/Form_CamConfig.h"
+#include "screening/forms/Form_Pictures.h"
 #include "station/forms/guardedApplication.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -143,6 +146,52 @@ TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWit
         return windowState(r) == "Iconic" && windowState(h) == "Iconic" && windowState(t) == "Iconic";
     })) << "rack " << windowState(r).toStdString() << ", header " << windowState(h).toStdString() << ", test "
         << windowState(t).toStdString();
+}
+
+// What a window asks of the window manager: its Motif hints (which frame
+// functions it offers: close, minimise, maximise, ...) and its size hints'
+// smallest and largest size.
+struct FrameHints {
+    QString motif, smallest, largest;
+};
+
+FrameHints frameHints(WId window)
+{
+    const QString text = output("xprop", {"-id", QString::number(window), "-notype", "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS"});
+    static const QRegularExpression motif("_MOTIF_WM_HINTS = ([^\\n]*)");
+    static const QRegularExpression smallest("minimum size: ([^\\n]*)");
+    static const QRegularExpression largest("maximum size: ([^\\n]*)");
+    return {motif.match(text).captured(1), smallest.match(text).captured(1), largest.match(text).captured(1)};
+}
+
+// Each dialog shown, as the window manager sees it; hidden again.
+FrameHints shownHints(QWidget& dialog)
+{
+    dialog.show();
+    const WId id = dialog.winId();
+    waitFor([id] { return stacking().contains(id); });
+    const FrameHints hints = frameHints(id);
+    dialog.hide();
+    return hints;
+}
+
+// The camera dialogs are fixed dialogs like the station chooser: one size,
+// and of the frame's buttons only the close button.  A window that names no
+// frame functions gets every one of them, minimise and maximise included.
+TEST_F(WindowManager, CameraDialogsAreFixedDialogsLikeTheStationChooser)
+{
+    if (!missingTools.isEmpty())
+        GTEST_SKIP() << "not installed: " << missingTools.join(", ").toStdString();
+    const FrameHints chooser = shownHints(Form_Enter::instance());
+    ASSERT_FALSE(chooser.motif.isEmpty());
+    const std::pair<const char*, QWidget*> dialogs[] = {{"camera set-up", &Form_CamConfig::instance()},
+                                                        {"picture dialog", &Form_Pictures::instance()}};
+    for (const auto& [name, dialog] : dialogs) {
+        const FrameHints hints = shownHints(*dialog);
+        EXPECT_EQ(hints.motif, chooser.motif) << name;
+        EXPECT_FALSE(hints.smallest.isEmpty()) << name;
+        EXPECT_EQ(hints.smallest, hints.largest) << name;
+    }
 }
 
 // Starts `argv` in the background; 0 when it could not be started.

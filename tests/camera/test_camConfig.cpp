@@ -1,5 +1,6 @@
 // The camera set-up dialog with synthetic cameras: the roles each answer
-// gives, the dialog staying open on No, Cancel without a question, a missing
+// gives, the dialog staying open on No, Cancel without a question (and
+// closing without a button counting as Cancel), a missing
 // camera reported once at load, and the station chooser around it.
 #include "camera/CameraView.h"
 #include "camera/syntheticCamera.h"
@@ -9,6 +10,7 @@
 #include "support/messageBoxes.h"
 #include "support/formSeams.h"
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testsupport::MessageBoxes;
@@ -107,6 +109,8 @@ TEST_F(CamConfig, MissingCameraIsReportedOnceAndTheRolesAreStillSet)
     boxes.queue(QMessageBox::Yes);
     showAnd([](Form_CamConfig* dialog) { dialog->cmd_Config[0]->click(); });
     EXPECT_EQ(boxes.texts, QStringList({"Unable to connect to any bench camera", "Are you sure?"}));
+    // The message under the program's title, the question under its own.
+    EXPECT_EQ(boxes.titles, QStringList({"Velmoraft Screening Application", "Confirmation"}));
     EXPECT_EQ(bench.log.mid(4), QStringList({"connect 0", "connect 1 refused"}));
     EXPECT_EQ(Form_Test::iCameraColor.toInt(), 0);
     EXPECT_EQ(Form_Test::iCameraBottom, 1);
@@ -139,5 +143,44 @@ TEST_F(CamConfig, ChooserStaysOpenAfterCancelAndReleasesTheDialogWithTheVisualSt
     Form_Enter::unload();
     EXPECT_FALSE(Form_CamConfig::isLoaded());
 }
+
+// Ways of closing the dialog without its buttons.
+struct CloseCase {
+    const char* name;
+    std::function<void(Form_CamConfig*)> close;
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CamConfigClosed : public CamConfig, public ::testing::WithParamInterface<CloseCase> {};
+
+// Closed without a button, the dialog says "Cancel": the chooser stays for
+// another choice and the camera roles keep their values, twice in a row.
+TEST_P(CamConfigClosed, CountsAsCancelAndTheChooserStays)
+{
+    Form_CamConfig::installInChooser();
+    Form_Enter& chooser = Form_Enter::instance();
+    chooser.show();
+    for (int round = 0; round < 2; ++round) {
+        testsupport::whenModal<Form_CamConfig>(GetParam().close);
+        chooser.cmd_screen_Click(0);
+        EXPECT_FALSE(Form_CamConfig::instance().isVisible());
+        EXPECT_EQ(Form_CamConfig::instance().action, "EXIT");
+        EXPECT_TRUE(chooser.isVisible()) << "round " << round;
+        EXPECT_EQ(chooser.action, "");
+        EXPECT_EQ(Form_Test::iCameraColor.toInt(), NoRole);
+        EXPECT_EQ(Form_Test::iCameraBottom, NoRole);
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WithoutAButton, CamConfigClosed,
+    ::testing::Values(CloseCase{"Escape",
+                                [](Form_CamConfig* dialog) {
+                                    QWidget* focus = dialog->focusWidget();
+                                    QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
+                                }},
+                      CloseCase{"TitleBarClose", [](Form_CamConfig* dialog) { dialog->close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The picture dialog on the rack at the visual station, with synthetic
 // cameras, a temporary picture folder and the shipped converter: the order
 // of the camera calls, the frames and pictures on disk, the converter's
-// command lines, the marks, and the dialog opened by the thumbnails.
+// command lines, the marks, and the dialog opened by the thumbnails, which
+// show the converter's pictures only when the sample is shown again.
 #include "camera/syntheticCamera.h"
 #include "racks/rackScreenFixture.h"
 #include "screening/forms/Form_Pictures.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace commonModule;
 using testsupport::MessageBoxes;
@@ -85,10 +87,12 @@ protected:
 struct TakeCase {
     const char* name;
     int swaps;                          // "&swap view" clicks first
-    std::function<void(camera::SyntheticBench&)> arrange;
+    // The cameras and the picture folder before the click.
+    std::function<void(camera::SyntheticBench&, const QString& folder)> arrange;
     QStringList log;                    // <CLR> and <BTM> stand for the frames
     bool taken;
-    const char* message;                // part of the one message, or empty
+    const char* message;                // part of the one message (<folder> the picture folder), or empty
+    bool needsPermissions = false;      // only where a folder's permissions bind the test
     friend void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -97,13 +101,16 @@ class TakePictures : public PictureDialog, public ::testing::WithParamInterface<
 TEST_P(TakePictures, SavesFramesStartsTheConverterBottomFirstAndMarksOnlyBothViews)
 {
     const TakeCase& c = GetParam();
+    if (c.needsPermissions && geteuid() == 0)
+        GTEST_SKIP() << "the test runs as root, who may write into any folder";
     Form_Pictures& dialog = startOnPosition();
     dialog.action = "KEPT";
     for (int i = 0; i < c.swaps; ++i)
         dialog.cmd_SwapView->click();
     if (c.arrange)
-        c.arrange(bench);
+        c.arrange(bench, folder);
     dialog.cmd_takePictures->click();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QStringList log;
     for (QString line : c.log)
@@ -123,7 +130,9 @@ TEST_P(TakePictures, SavesFramesStartsTheConverterBottomFirstAndMarksOnlyBothVie
     EXPECT_EQ(Form_Rack::picture(rackIcon()) == Form_Test::statusPicture("capture", 0), c.taken);
     if (*c.message) {
         ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_TRUE(boxes.texts[0].contains(c.message)) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(QString(c.message).replace("<folder>", folder)))
+            << boxes.texts[0].toStdString();
+        EXPECT_EQ(boxes.titles[0], "Velmoraft Screening Application");
     } else {
         EXPECT_TRUE(boxes.texts.isEmpty());
     }
@@ -151,21 +160,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {"connect 1", "connect 0", "save 0 <CLR>", "connect 1", "save 1 <BTM>", "connect 0"},
                  true,
                  ""},
-        TakeCase{"ErrorOnTheFirstFrame", 0, [](auto& b) { b.refuseSave = {0}; }, {"save 0 <CLR> refused"}, false,
-                 "colour view and the bottom view"},
+        TakeCase{"ErrorOnTheFirstFrame", 0, [](auto& b, auto&) { b.refuseSave = {0}; }, {"save 0 <CLR> refused"}, false,
+                 "no picture of the colour view and the bottom view was saved in the picture folder \"<folder>\""},
         TakeCase{"ErrorOnTheSecondFrame",
                  0,
-                 [](auto& b) { b.refuseSave = {1}; },
+                 [](auto& b, auto&) { b.refuseSave = {1}; },
                  {"save 0 <CLR>", "connect 1", "save 1 <BTM> refused", "connect 0"},
                  false,
                  "no picture of the bottom view"},
         // The switch fails: the colour view would be saved twice.
         TakeCase{"SwitchToBottomFails",
                  0,
-                 [](auto& b) { b.refuseConnect = {1}; },
+                 [](auto& b, auto&) { b.refuseConnect = {1}; },
                  {"save 0 <CLR>", "connect 1 refused", "save 0 <CLR>"},
                  false,
-                 "no picture of the bottom view"}),
+                 "no picture of the bottom view"},
+        // The picture folder went away, or may not be written to: the
+        // message names it.
+        TakeCase{"PictureFolderMissing", 0, [](auto&, const QString& folder) { QDir(folder).removeRecursively(); },
+                 {"save 0 <CLR>"}, false,
+                 "The pictures were not taken: no picture of the colour view and the bottom view was saved, since "
+                 "the picture folder \"<folder>\" does not exist. Please take the pictures again."},
+        TakeCase{"PictureFolderReadOnly", 0,
+                 [](auto&, const QString& folder) {
+                     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                 },
+                 {"save 0 <CLR>"}, false,
+                 "no picture of the colour view and the bottom view was saved, since the picture folder "
+                 "\"<folder>\" cannot be written to", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only a lab number of exactly eight digits becomes part of a picture's path.
@@ -234,18 +256,25 @@ TEST_F(PictureDialog, LabNumberOfOtherThanEightDigitsBuildsNoPath)
     EXPECT_EQ(record()->status_Image, -1);
 }
 
-TEST_F(PictureDialog, ConverterThatCannotStartIsReportedOnce)
+TEST_F(PictureDialog, ConverterThatCannotStartLeavesThePicturesNotTaken)
 {
     writeSettings(folder + "no such converter");
     Form_Pictures& dialog = startOnPosition();
+    dialog.action = "KEPT";
     dialog.cmd_takePictures->click();
     ASSERT_EQ(converter.launches.size(), 2);
     EXPECT_FALSE(converter.launches[0].started);
+    EXPECT_FALSE(converter.launches[1].started);
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains("converter could not be started"));
-    // The frames were saved: the pictures count as taken.
+    EXPECT_EQ(boxes.texts[0], "The pictures were not taken: the picture converter \"" + folder +
+                                  "no such converter\" could not be started for the colour view and the bottom "
+                                  "view. Please take the pictures again.");
+    // The frames were saved, but nothing makes pictures of them: no mark.
     EXPECT_TRUE(QFileInfo::exists(frame("BTM_")) && QFileInfo::exists(frame("CLR_")));
-    EXPECT_EQ(dialog.action, "PICTURE");
+    EXPECT_EQ(dialog.action, "KEPT");
+    EXPECT_EQ(record()->status_Image, -1);
+    EXPECT_NE(rackIcon()->property("Tag"), "done");
+    EXPECT_NE(Form_Rack::picture(rackIcon()), Form_Test::statusPicture("capture", 0));
 }
 
 TEST_F(PictureDialog, MissingBottomPictureOpensTheDialogAndCancelGivesThePositionUp)
@@ -264,10 +293,28 @@ TEST_F(PictureDialog, MissingBottomPictureOpensTheDialogAndCancelGivesThePositio
     EXPECT_TRUE(Form_Test::instance().thumbnails().img_bottom->pixmap().isNull());
 }
 
-TEST_F(PictureDialog, TakenPicturesReachTheThumbnailsAndARetakeRewritesBoth)
+TEST_F(PictureDialog, TakenPicturesReachTheThumbnailsWhenTheSampleIsShownAgainAndARetakeRewritesBoth)
 {
+    // The shipped converter, held back until the test opens its gate, so
+    // its pictures come only after the sample was shown.
+    const QString gate = dir.filePath("gate");
+    const QString heldBack = dir.filePath("held-back-converter");
+    {
+        QFile script(heldBack);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nn=0\nwhile [ ! -e '" + gate.toUtf8() + "' ] && [ $n -lt 400 ]; do sleep 0.05; "
+                     "n=$((n+1)); done\nexec '" BENCH_CONVERT "' \"$@\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(heldBack, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    writeSettings(heldBack);
+    struct OpenGate {
+        QString file;
+        ~OpenGate() { QFile(file).open(QIODevice::WriteOnly); }
+    } openAtTheEnd{gate};
+
     Form_Rack& rack = Form_Rack::instance();
     Form_Test& test = Form_Test::instance();
+    const Thumbnails& thumbnails = test.thumbnails();
     testsupport::whenModal<Form_Pictures>([](Form_Pictures* dialog) { dialog->cmd_takePictures->click(); });
     qint16 first = 0;
     rack.lbl_sample_Click(first);
@@ -275,9 +322,22 @@ TEST_F(PictureDialog, TakenPicturesReachTheThumbnailsAndARetakeRewritesBoth)
     EXPECT_EQ(rackIcon()->property("Tag"), "done");
     EXPECT_EQ(Form_Rack::picture(rackIcon()), Form_Test::statusPicture("capture", 0));
     EXPECT_EQ(record()->status_Image, 0);
-    // The converter finishes on its own; the thumbnails take its pictures.
-    ASSERT_TRUE(waitFor([&] { return !test.thumbnails().img_color->pixmap().isNull() &&
-                                     !test.thumbnails().img_bottom->pixmap().isNull(); }));
+    EXPECT_TRUE(thumbnails.img_color->isVisible());
+    EXPECT_TRUE(thumbnails.img_color->toolTip().isEmpty());
+    EXPECT_TRUE(thumbnails.img_bottom->toolTip().isEmpty());
+
+    // The converter writes the pictures while the sample stays shown: they
+    // do not reach the thumbnails by themselves.
+    ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(waitFor([&] { return QImage(picture("CLR_")).width() > 0 && QImage(picture("BTM_")).width() > 0; }));
+    QTest::qWait(600);
+    EXPECT_TRUE(thumbnails.img_color->pixmap().isNull());
+    EXPECT_TRUE(thumbnails.img_bottom->pixmap().isNull());
+    // Shown again, the sample's thumbnails take them.
+    rack.lbl_sample_Click(first);
+    ASSERT_EQ(Curr_Pos, 0);
+    EXPECT_FALSE(thumbnails.img_color->pixmap().isNull());
+    EXPECT_FALSE(thumbnails.img_bottom->pixmap().isNull());
 
     const QByteArray colourBefore = contents(picture("CLR_")), bottomBefore = contents(picture("BTM_"));
     testsupport::whenModal<Form_Pictures>([](Form_Pictures* dialog) { dialog->cmd_takePictures->click(); });

@@ -23,6 +23,7 @@ protected:
             if (!box)
                 return;
             text = box->text();
+            EXPECT_EQ(box->windowTitle(), "Velmoraft Screening Application");
             EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
             box->button(QMessageBox::Ok)->click();
         });
