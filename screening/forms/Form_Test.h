@@ -7,6 +7,15 @@
 // program calls and hands the work to its parts beside it: the rating panel
 // (rows, value labels, choice list, all-normal buttons), the status marks,
 // the thumbnails, the camera group and the layout.
+//
+// The parts call back through this shell and into the rack screen rather
+// than into each other: a click on a row or a mark is one of the form's
+// named handlers (it may also redraw the choice list, the other marks and
+// the current cell), and the cells belong to the rack screen, which
+// recolours one whenever a rating or a mark changes.  So the parts include
+// this header (and those that touch the cells Form_Rack.h) while the shell
+// includes the parts: the loop is the form's own, as it would be had the
+// parts stayed inside it.
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -22,7 +31,7 @@ class ClickLabel;
 class CameraGroup;
 class RatingPanel;
 class StatusMarks;
-class TestLayout;
+class TestScreenLayout;
 class Thumbnails;
 
 template <class Form>
@@ -62,7 +71,7 @@ public:
     StatusMarks& marks() { return *marks_; }
     Thumbnails& thumbnails() { return *thumbnails_; }
     CameraGroup& camera() { return *camera_; }
-    TestLayout& panelLayout() { return *layout_; }
+    TestScreenLayout& panelLayout() { return *layout_; }
 
     // True while the panel is laid out empty: the layout hides the rows and
     // a value label's change leaves the rack screen alone.
@@ -172,6 +181,6 @@ private:
     std::unique_ptr<StatusMarks> marks_;
     std::unique_ptr<Thumbnails> thumbnails_;
     std::unique_ptr<CameraGroup> camera_;
-    std::unique_ptr<TestLayout> layout_;
+    std::unique_ptr<TestScreenLayout> layout_;
 
 };
