@@ -4,7 +4,7 @@
 #include "screening/forms/Form_Test.h"
 #include "screening/forms/pictureConverter.h"
 #include "screening/forms/systemMessageBox.h"
-#include "screening/forms/testPictures.h"
+#include "screening/forms/testScreenPictures.h"
 #include "screening/screen.h"
 #include "station/commonModule.h"
 #include "station/employee.h"
@@ -33,7 +33,7 @@ QString setting(const char* name)
 // The picture file of one view ("COLOR" or "BOTTOM") of a lab number.
 QString pictureFile(const QString& view, const QString& labNumber)
 {
-    return testPictures::pictureFile(view, labNumber);
+    return testScreenPictures::pictureFile(view, labNumber);
 }
 
 // "the colour view", "the bottom view" or both.

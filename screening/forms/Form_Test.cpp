@@ -1,5 +1,5 @@
 #include "screening/forms/Form_Test.h"
-#include "screening/forms/testPictures.h"
+#include "screening/forms/testScreenPictures.h"
 #include "db/dbConnection.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/rack.h"
@@ -7,7 +7,7 @@
 #include "screening/forms/ratingPanel.h"
 #include "screening/forms/statusMarks.h"
 #include "screening/forms/systemMessageBox.h"
-#include "screening/forms/testLayout.h"
+#include "screening/forms/testScreenLayout.h"
 #include "screening/forms/thumbnails.h"
 #include "screening/rackSave.h"
 #include "screening/visualTest.h"
@@ -52,8 +52,8 @@ QString Form_Test::statusPicture(const QString& mark, int item)
 Form_Test::Form_Test() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_Test"));
-    layout_ = std::make_unique<TestLayout>(*this);
-    testControls::TwipsPlaces& places = layout_->places();
+    layout_ = std::make_unique<TestScreenLayout>(*this);
+    testScreenControls::TwipsPlaces& places = layout_->places();
 
     chk_debug = new QCheckBox(QStringLiteral("debug"), this);
     chk_debug->setObjectName(QStringLiteral("chk_debug"));
@@ -69,9 +69,9 @@ Form_Test::Form_Test() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     static const QSize panelSizes[3] = {QSize(279, 291), QSize(279, 99), QSize(279, 306)};
     static constexpr int panelPlaces[3][4] = {{90, 1260, 4185, 4365}, {90, 5820, 4185, 1485}, {2460, 300, 4185, 4590}};
     for (int i = 0; i < 3; ++i) {
-        img_win_opt[i] = testControls::image(i == 2 ? Frame2 : static_cast<QWidget*>(this),
+        img_win_opt[i] = testScreenControls::image(i == 2 ? Frame2 : static_cast<QWidget*>(this),
                                              QStringLiteral("img_win_opt_%1").arg(i), panelSizes[i]);
-        testControls::setPicture(img_win_opt[i], testControls::resource(QString::fromLatin1(panels[i])));
+        testScreenControls::setPicture(img_win_opt[i], testScreenControls::resource(QString::fromLatin1(panels[i])));
         places.design(img_win_opt[i], panelPlaces[i][0], panelPlaces[i][1], panelPlaces[i][2], panelPlaces[i][3]);
         img_win_opt[i]->hide();
         img_win_opt[i]->lower();
@@ -122,7 +122,7 @@ void Form_Test::paintEvent(QPaintEvent*)
 void Form_Test::Form_Load()
 {
     // The camera group's design distances, before anything moves.
-    const testControls::TwipsPlaces& places = layout_->places();
+    const testScreenControls::TwipsPlaces& places = layout_->places();
     const double cameraTop = places.at(img_win_opt[2]).top;
     vStatus_Offset = places.at(marks_->img_status[2]).top - cameraTop;
     iCamera_Offset = int(cameraTop - places.at(marks_->lbl_Status[2]).top);
@@ -145,7 +145,7 @@ void Form_Test::Form_Load()
     bFull_Layout = false;
     // The picture dialog loads hidden; at the visual station it prepares
     // the cameras.
-    testPictures::Load_Picture_Dialog();
+    testScreenPictures::Load_Picture_Dialog();
 }
 
 void Form_Test::Init()
@@ -242,7 +242,7 @@ void Form_Test::Quick_Show(qint16& Index)
     }
     Hide_Rating_Panel();
     for (int i = 0; i < RatingPanel::Rows; ++i)
-        rating_->setValue(i, rec->Get_Rating_String(testControls::tag(rating_->img_opt[i])));
+        rating_->setValue(i, rec->Get_Rating_String(testScreenControls::tag(rating_->img_opt[i])));
     marks_->copyFromRack(Index);
     marks_->img_status[2]->setVisible(station != StationKind::Spat &&
                                       rack.img_sample_status_picture[Index]->isVisibleTo(&rack));

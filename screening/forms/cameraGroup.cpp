@@ -8,15 +8,15 @@ namespace {
 const char* const Looks[3] = {"off", "idle", "on"};
 }
 
-CameraGroup::CameraGroup(Form_Test& form, QFrame* frame2, testControls::TwipsPlaces& places)
+CameraGroup::CameraGroup(Form_Test& form, QFrame* frame2, testScreenControls::TwipsPlaces& places)
 {
     for (int i = 0; i < 2; ++i) {
-        img_picOpt[i] = testControls::image(frame2, QStringLiteral("img_picOpt_%1").arg(i), QSize(131, 60));
+        img_picOpt[i] = testScreenControls::image(frame2, QStringLiteral("img_picOpt_%1").arg(i), QSize(131, 60));
         places.design(img_picOpt[i], i == 0 ? 90 : 2130, 600, 1965, 900);
         img_picOpt[i]->hide();
     }
-    testControls::setPicture(img_picOpt[0], swapPicture(0));
-    testControls::setPicture(img_picOpt[1], takePicture(0));
+    testScreenControls::setPicture(img_picOpt[0], swapPicture(0));
+    testScreenControls::setPicture(img_picOpt[1], takePicture(0));
     lbl_SwapView = new ClickLabel(frame2, QStringLiteral("lbl_SwapView"));
     lbl_SwapView->setText(QStringLiteral("swap view"));
     places.design(lbl_SwapView, 90, 600, 1935, 855);
@@ -33,16 +33,16 @@ CameraGroup::CameraGroup(Form_Test& form, QFrame* frame2, testControls::TwipsPla
 
 QString CameraGroup::takePicture(int item)
 {
-    return testControls::resource(QStringLiteral("camera_take_%1.svg").arg(QLatin1String(Looks[item])));
+    return testScreenControls::resource(QStringLiteral("camera_take_%1.svg").arg(QLatin1String(Looks[item])));
 }
 
 QString CameraGroup::swapPicture(int item)
 {
-    return testControls::resource(QStringLiteral("camera_swap_%1.svg").arg(QLatin1String(Looks[item])));
+    return testScreenControls::resource(QStringLiteral("camera_swap_%1.svg").arg(QLatin1String(Looks[item])));
 }
 
 void CameraGroup::setState(int item)
 {
-    testControls::setPicture(img_picOpt[1], takePicture(item));
-    testControls::setPicture(img_picOpt[0], swapPicture(item));
+    testScreenControls::setPicture(img_picOpt[1], takePicture(item));
+    testScreenControls::setPicture(img_picOpt[0], swapPicture(item));
 }

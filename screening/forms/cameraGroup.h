@@ -3,7 +3,7 @@
 // pictures ("swap view", "take picture") and the labels over them.  It lies
 // in the frame Frame2, which stays hidden: the pictures are taken through the
 // picture dialog, but the group still follows the panel's states.
-#include "screening/forms/testControls.h"
+#include "screening/forms/testScreenControls.h"
 #include <QString>
 #include <array>
 
@@ -13,7 +13,7 @@ class QFrame;
 
 class CameraGroup {
 public:
-    CameraGroup(Form_Test& form, QFrame* frame2, testControls::TwipsPlaces& places);
+    CameraGroup(Form_Test& form, QFrame* frame2, testScreenControls::TwipsPlaces& places);
 
     // Item 0 swap view, item 1 take picture.
     std::array<ClickLabel*, 2> img_picOpt{};

@@ -13,9 +13,9 @@
 #include <QPalette>
 
 using namespace commonModule;
-using testControls::picture;
-using testControls::setPicture;
-using testControls::tag;
+using testScreenControls::picture;
+using testScreenControls::setPicture;
+using testScreenControls::tag;
 
 namespace {
 
@@ -35,17 +35,17 @@ bool isWaterRow(int row) { return row >= 8; }
 
 }  // namespace
 
-RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : form_(form), places_(places)
+RatingPanel::RatingPanel(Form_Test& form, testScreenControls::TwipsPlaces& places) : form_(form), places_(places)
 {
     const QSize row(131, 60);
     for (int i = 0; i < Rows; ++i) {
-        img_opt[i] = testControls::image(&form, QStringLiteral("img_opt_%1").arg(i), row);
+        img_opt[i] = testScreenControls::image(&form, QStringLiteral("img_opt_%1").arg(i), row);
         // A row's Tag names its field; its value label's Tag, the field's column.
         const RatingField& field = Screen::Rating_Fields[i];
-        testControls::setTag(img_opt[i], QString::fromLatin1(field.tag));
+        testScreenControls::setTag(img_opt[i], QString::fromLatin1(field.tag));
         setPicture(img_opt[i], rowPicture(i, QStringLiteral("off")));
         lbl_Scrn_Value[i] = new ClickLabel(&form, QStringLiteral("lbl_Scrn_Value_%1").arg(i));
-        testControls::setTag(lbl_Scrn_Value[i], QString::fromLatin1(field.column));
+        testScreenControls::setTag(lbl_Scrn_Value[i], QString::fromLatin1(field.column));
         lbl_Scrn_Value[i]->setTransparent(true);
         lbl_Scrn_Value[i]->setAlignment(Qt::AlignCenter);
         lbl_Scrn_Value[i]->setText(QStringLiteral("Screen Value"));
@@ -67,9 +67,9 @@ RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : f
     frame_rating->setFrameShape(QFrame::NoFrame);
     places.design(frame_rating, 4410, 1260, 9195, 7575);
     frame_rating->hide();
-    img_rating_panel = testControls::image(frame_rating, QStringLiteral("img_rating_panel"), QSize(143, 505));
+    img_rating_panel = testScreenControls::image(frame_rating, QStringLiteral("img_rating_panel"), QSize(143, 505));
     for (int i = 0; i < Choices; ++i) {
-        img_rating[i] = testControls::image(frame_rating, QStringLiteral("img_rating_%1").arg(i), QSize(123, 59));
+        img_rating[i] = testScreenControls::image(frame_rating, QStringLiteral("img_rating_%1").arg(i), QSize(123, 59));
         places.design(img_rating[i], 150, 540 + 980 * i, 1845, 885);
         img_rating[i]->hide();
         static constexpr int DescTop[Choices] = {720, 1710, 2670, 3660, 4620, 5610, 6630};
@@ -84,7 +84,7 @@ RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : f
     }
 
     for (int i = 0; i < 2; ++i) {
-        img_setNormal[i] = testControls::image(&form, QStringLiteral("img_setNormal_%1").arg(i), row);
+        img_setNormal[i] = testScreenControls::image(&form, QStringLiteral("img_setNormal_%1").arg(i), row);
         places.design(img_setNormal[i], i == 0 ? 90 : 2130, 180, 1965, 900);
         setPicture(img_setNormal[i], i == 0 ? allNormalVisual(0) : allNormalSpat(0));
         img_setNormal[i]->hide();
@@ -95,28 +95,28 @@ RatingPanel::RatingPanel(Form_Test& form, testControls::TwipsPlaces& places) : f
 
 QString RatingPanel::rowPicture(int row, const QString& look)
 {
-    return testControls::resource(QStringLiteral("row_%1_%2.svg").arg(row).arg(look));
+    return testScreenControls::resource(QStringLiteral("row_%1_%2.svg").arg(row).arg(look));
 }
 
 QString RatingPanel::choicesBackground(int item)
 {
     static const char* const counts[] = {"7", "6", "5"};
-    return testControls::resource(QStringLiteral("choices_%1.svg").arg(QLatin1String(counts[item])));
+    return testScreenControls::resource(QStringLiteral("choices_%1.svg").arg(QLatin1String(counts[item])));
 }
 
 QString RatingPanel::boxPicture(bool chosen)
 {
-    return testControls::resource(chosen ? QStringLiteral("choice_box_on.svg") : QStringLiteral("choice_box_off.svg"));
+    return testScreenControls::resource(chosen ? QStringLiteral("choice_box_on.svg") : QStringLiteral("choice_box_off.svg"));
 }
 
 QString RatingPanel::allNormalVisual(int item)
 {
-    return testControls::resource(QStringLiteral("all_normal_visual_%1.svg").arg(item == 0 ? "off" : "on"));
+    return testScreenControls::resource(QStringLiteral("all_normal_visual_%1.svg").arg(item == 0 ? "off" : "on"));
 }
 
 QString RatingPanel::allNormalSpat(int item)
 {
-    return testControls::resource(QStringLiteral("all_normal_water_%1.svg").arg(item == 0 ? "off" : "on"));
+    return testScreenControls::resource(QStringLiteral("all_normal_water_%1.svg").arg(item == 0 ? "off" : "on"));
 }
 
 QStringList RatingPanel::displayChoices(const QString& field)

@@ -4,7 +4,7 @@
 // all-normal buttons.  A choice goes straight into the current sample's
 // screening record and marks it edited; nothing reaches the database before
 // the rack is saved.
-#include "screening/forms/testControls.h"
+#include "screening/forms/testScreenControls.h"
 #include "screening/screen.h"
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ public:
     static constexpr int Rows = Screen::Rating_Field_Count;
     static constexpr int Choices = 7;
 
-    RatingPanel(Form_Test& form, testControls::TwipsPlaces& places);
+    RatingPanel(Form_Test& form, testScreenControls::TwipsPlaces& places);
 
     // The rows (Tag: the record field) and their value labels.
     std::array<ClickLabel*, Rows> img_opt{};
@@ -69,5 +69,5 @@ private:
     Form_Test& form_;
     // The test screen's places, which the layout reads: a box moved here
     // is where the layout puts its choice label.
-    testControls::TwipsPlaces& places_;
+    testScreenControls::TwipsPlaces& places_;
 };

@@ -9,8 +9,8 @@
 #include "station/guard.h"
 
 using namespace commonModule;
-using testControls::setPicture;
-using testControls::tag;
+using testScreenControls::setPicture;
+using testScreenControls::tag;
 
 namespace {
 const char* const MarkTags[3] = {"SCREEN", "WATER", "PICTURE"};
@@ -24,7 +24,7 @@ std::array<ClickLabel*, 3> rackIcons(int position)
 }
 }  // namespace
 
-StatusMarks::StatusMarks(Form_Test& form, QWidget* pictureFrame, testControls::TwipsPlaces& places) : form_(form)
+StatusMarks::StatusMarks(Form_Test& form, QWidget* pictureFrame, testScreenControls::TwipsPlaces& places) : form_(form)
 {
     // Design places, twips; item 2 inside the picture frame.
     static constexpr int MarkLeft[3] = {3690, 3690, 3570}, MarkTop[3] = {1335, 5895, 195};
@@ -32,8 +32,8 @@ StatusMarks::StatusMarks(Form_Test& form, QWidget* pictureFrame, testControls::T
     static constexpr int LabelHeight[3] = {540, 555, 555};
     for (int i = 0; i < 3; ++i) {
         QWidget* parent = i == 2 ? pictureFrame : static_cast<QWidget*>(&form);
-        img_status[i] = testControls::image(parent, QStringLiteral("img_status_%1").arg(i), QSize(32, 26));
-        testControls::setTag(img_status[i], QString::fromLatin1(MarkTags[i]));
+        img_status[i] = testScreenControls::image(parent, QStringLiteral("img_status_%1").arg(i), QSize(32, 26));
+        testScreenControls::setTag(img_status[i], QString::fromLatin1(MarkTags[i]));
         places.design(img_status[i], MarkLeft[i], MarkTop[i], 480, 390);
         img_status[i]->hide();
         lbl_Status[i] = new ClickLabel(parent, QStringLiteral("lbl_Status_%1").arg(i));
@@ -56,10 +56,10 @@ void StatusMarks::img_status_update(qint16 Index)
         return;
     const QString state = tag(lbl_Status[Index]) == QLatin1String("ready") ? QStringLiteral("done")
                                                                            : QStringLiteral("ready");
-    testControls::setTag(lbl_Status[Index], state);
+    testScreenControls::setTag(lbl_Status[Index], state);
     setPicture(img_status[Index], markPicture(Index, state));
     ClickLabel* icon = rackIcons(Curr_Pos)[Index];
-    testControls::setTag(icon, state);
+    testScreenControls::setTag(icon, state);
     Form_Rack::setPicture(icon, markPicture(Index, state));
     Form_Rack::instance().lbl_status_update();
 }
@@ -71,7 +71,7 @@ void StatusMarks::setPanelState(const QString& sState)
     // the rack screen's icons.
     const QString state = sState == QLatin1String("idle") ? QStringLiteral("done") : QStringLiteral("ready");
     for (int i = 0; i < 3; ++i) {
-        testControls::setTag(lbl_Status[i], state);
+        testScreenControls::setTag(lbl_Status[i], state);
         setPicture(img_status[i], markPicture(i, state == QLatin1String("done") ? QStringLiteral("ready")
                                                                                  : QStringLiteral("done")));
     }
@@ -93,7 +93,7 @@ void StatusMarks::markPicturesDone()
     const QString done = markPicture(2, QStringLiteral("done"));
     Form_Rack::setPicture(icon, done);
     setPicture(img_status[2], done);
-    testControls::setTag(icon, QStringLiteral("done"));
+    testScreenControls::setTag(icon, QStringLiteral("done"));
     if (rec)
         rec->status_Image = 0;
     img_status_update(2);

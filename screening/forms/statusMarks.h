@@ -3,7 +3,7 @@
 // one for the water group, one for the pictures.  A mark's state, "ready" or
 // "done", is the Tag of its click label; the rack screen shows the same
 // marks on every position and follows each switch made here.
-#include "screening/forms/testControls.h"
+#include "screening/forms/testScreenControls.h"
 #include <QString>
 #include <array>
 
@@ -14,7 +14,7 @@ class QWidget;
 class StatusMarks {
 public:
     // Marks 0 and 1 stand on the form, mark 2 and its label in `pictureFrame`.
-    StatusMarks(Form_Test& form, QWidget* pictureFrame, testControls::TwipsPlaces& places);
+    StatusMarks(Form_Test& form, QWidget* pictureFrame, testScreenControls::TwipsPlaces& places);
 
     std::array<ClickLabel*, 3> img_status{};
     std::array<ClickLabel*, 3> lbl_Status{};

@@ -37,12 +37,12 @@ PictureTaker* current() { return installedTaker; }
 void install(PictureTaker* taker) { installedTaker = taker; }
 }  // namespace pictureTaker
 
-Thumbnails::Thumbnails(Form_Test& form, testControls::TwipsPlaces& places) : form_(form)
+Thumbnails::Thumbnails(Form_Test& form, testScreenControls::TwipsPlaces& places) : form_(form)
 {
     // Beside each other under the screening panel, where the water panel
     // stands at a station that has both.
-    img_color = testControls::image(&form, QStringLiteral("img_color"), ThumbnailSize);
-    img_bottom = testControls::image(&form, QStringLiteral("img_bottom"), ThumbnailSize);
+    img_color = testScreenControls::image(&form, QStringLiteral("img_color"), ThumbnailSize);
+    img_bottom = testScreenControls::image(&form, QStringLiteral("img_bottom"), ThumbnailSize);
     places.design(img_color, 90, 5820, 3600, 2700);
     places.design(img_bottom, 90, 5820 + 2700 + 90, 3600, 2700);
     img_color->hide();

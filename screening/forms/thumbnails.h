@@ -3,7 +3,7 @@
 // the bottom view, read from the picture folder and stretched to 240 x 180
 // pixels; a sample that needs pictures and has none opens the picture dialog
 // first, and a click on a thumbnail takes the pictures again.
-#include "screening/forms/testControls.h"
+#include "screening/forms/testScreenControls.h"
 #include <QString>
 
 class ClickLabel;
@@ -31,7 +31,7 @@ void install(PictureTaker* taker);
 
 class Thumbnails {
 public:
-    Thumbnails(Form_Test& form, testControls::TwipsPlaces& places);
+    Thumbnails(Form_Test& form, testScreenControls::TwipsPlaces& places);
 
     ClickLabel* img_color = nullptr;
     ClickLabel* img_bottom = nullptr;

@@ -4,7 +4,7 @@
 // saved is named and keeps its ratings.
 #include "rackScreenFixture.h"
 #include "screening/forms/ratingPanel.h"
-#include "screening/forms/testControls.h"
+#include "screening/forms/testScreenControls.h"
 #include "station/forms/formatLabel.h"
 #include "station/forms/clickLabel.h"
 #include "support/modal.h"
@@ -339,7 +339,7 @@ TEST_P(SaveOfTheOpenSample, EndsItOnlyWhenDoneAndRedrawsDoneCellsReadable)
     EXPECT_FALSE(record(1).Edited);
     for (int row = 0; row < RatingPanel::Rows; ++row) {
         EXPECT_TRUE(test.rating().lbl_Scrn_Value[row]->text().isEmpty()) << "row " << row;
-        EXPECT_EQ(testControls::picture(test.rating().img_opt[row]), RatingPanel::rowPicture(row, "off"))
+        EXPECT_EQ(testScreenControls::picture(test.rating().img_opt[row]), RatingPanel::rowPicture(row, "off"))
             << "row " << row;
     }
     const QColor grey(187, 187, 187);

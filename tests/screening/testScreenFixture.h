@@ -7,7 +7,7 @@
 #include "screening/forms/cameraGroup.h"
 #include "screening/forms/ratingPanel.h"
 #include "screening/forms/statusMarks.h"
-#include "screening/forms/testLayout.h"
+#include "screening/forms/testScreenLayout.h"
 #include "screening/forms/thumbnails.h"
 #include "station/forms/clickLabel.h"
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace commonModule;
-using testControls::picture;
-using testControls::tag;
+using testScreenControls::picture;
+using testScreenControls::tag;
 
 namespace {
 
@@ -205,13 +205,13 @@ TEST_P(PanelState, SetsTheRowsButtonsMarksAndCameraOptions)
     // Start from pictures no state gives.
     const QString mark = "start";
     for (int i = 0; i < RatingPanel::Rows; ++i)
-        testControls::setPicture(r.img_opt[i], mark);
+        testScreenControls::setPicture(r.img_opt[i], mark);
     for (ClickLabel* button : r.img_setNormal)
-        testControls::setPicture(button, mark);
+        testScreenControls::setPicture(button, mark);
     for (ClickLabel* option : test.camera().img_picOpt)
-        testControls::setPicture(option, mark);
+        testScreenControls::setPicture(option, mark);
     for (ClickLabel* label : test.marks().lbl_Status)
-        testControls::setTag(label, mark);
+        testScreenControls::setTag(label, mark);
 
     test.Set_Panel_State(c.state);
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace commonModule;
-using testControls::picture;
-using testControls::tag;
+using testScreenControls::picture;
+using testScreenControls::tag;
 
 namespace {
 ClickLabel* rackIcon(int mark, int position)
@@ -43,7 +43,7 @@ TEST_F(TestScreenTest, AMarkWithoutStateSwitchesToReady)
     addSample(1, "VISUAL");
     Form_Test& test = start("VISUAL");
     open(0);
-    testControls::setTag(test.marks().lbl_Status[0], QString());
+    testScreenControls::setTag(test.marks().lbl_Status[0], QString());
     test.img_status_update(0);
     EXPECT_EQ(tag(test.marks().lbl_Status[0]), "ready");
     EXPECT_EQ(picture(test.marks().img_status[0]), Form_Test::statusPicture("screen", 1));

@@ -10,7 +10,7 @@
 class ClickLabel;
 class QWidget;
 
-namespace testControls {
+namespace testScreenControls {
 
 // An image control of `size` pixels; it shows the picture it is given,
 // stretched to that size.
@@ -39,4 +39,4 @@ private:
     QHash<const QWidget*, Rect> places_;
 };
 
-}  // namespace testControls
+}  // namespace testScreenControls

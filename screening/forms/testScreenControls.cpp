@@ -1,4 +1,4 @@
-#include "screening/forms/testControls.h"
+#include "screening/forms/testScreenControls.h"
 #include "station/forms/clickLabel.h"
 #include "station/forms/pictures.h"
 #include "station/forms/twips.h"
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cmath>
 
-namespace testControls {
+namespace testScreenControls {
 
 ClickLabel* image(QWidget* parent, const QString& name, QSize size)
 {
@@ -70,4 +70,4 @@ void TwipsPlaces::apply(const QWidget* control) const
         place(it.key(), it.value());
 }
 
-}  // namespace testControls
+}  // namespace testScreenControls

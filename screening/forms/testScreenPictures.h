@@ -6,7 +6,7 @@
 // empty until the sample is shown again or a thumbnail is clicked.
 #include <QString>
 
-namespace testPictures {
+namespace testScreenPictures {
 
 // Loads the picture dialog and makes it the test screen's picture taker,
 // unless one is installed already.
@@ -15,4 +15,4 @@ void Load_Picture_Dialog();
 // unless the lab number is eight digits, so no other text becomes a path.
 QString pictureFile(const QString& view, const QString& labNumber);
 
-}  // namespace testPictures
+}  // namespace testScreenPictures

@@ -1,10 +1,10 @@
-#include "screening/forms/testPictures.h"
+#include "screening/forms/testScreenPictures.h"
 #include "screening/forms/Form_Pictures.h"
 #include "screening/forms/thumbnails.h"
 #include "station/commonModule.h"
 #include "station/forms/pictures.h"
 
-namespace testPictures {
+namespace testScreenPictures {
 
 namespace {
 class PictureDialogTaker final : public PictureTaker {
@@ -40,4 +40,4 @@ QString pictureFile(const QString& view, const QString& labNumber)
     return Thumbnails::get_picture_fileName(view, number);
 }
 
-}  // namespace testPictures
+}  // namespace testScreenPictures

@@ -4,16 +4,16 @@
 // screen (once, while the rack screen starts), the panel's layout by station
 // kind, and the rack screen's save and exit controls lined up with it.
 // Places are kept in twips, the unit the layout rules are written in.
-#include "screening/forms/testControls.h"
+#include "screening/forms/testScreenControls.h"
 
 class Form_Test;
 
-class TestLayout {
+class TestScreenLayout {
 public:
-    explicit TestLayout(Form_Test& form) : form_(form) {}
+    explicit TestScreenLayout(Form_Test& form) : form_(form) {}
 
-    testControls::TwipsPlaces& places() { return places_; }
-    const testControls::TwipsPlaces& places() const { return places_; }
+    testScreenControls::TwipsPlaces& places() { return places_; }
+    const testScreenControls::TwipsPlaces& places() const { return places_; }
 
     void Resize_Interface();
     // Lays the panel out for `position` (0-based, -1 for none): its
@@ -23,5 +23,5 @@ public:
 
 private:
     Form_Test& form_;
-    testControls::TwipsPlaces places_;
+    testScreenControls::TwipsPlaces places_;
 };

@@ -1,4 +1,4 @@
-#include "screening/forms/testLayout.h"
+#include "screening/forms/testScreenLayout.h"
 #include "racks/forms/Form_Rack.h"
 #include "racks/rack.h"
 #include "screening/forms/Form_Test.h"
@@ -27,7 +27,7 @@ QRect screenGeometry()
 }
 }  // namespace
 
-void TestLayout::Resize_Interface()
+void TestScreenLayout::Resize_Interface()
 {
     Form_Test& test = form_;
     Form_Rack& rack = Form_Rack::instance();
@@ -65,7 +65,7 @@ void TestLayout::Resize_Interface()
     header.Resize_Panel(twips::fromPixelsX(screen.width()) - 2 * mainPanelLeft);
 }
 
-void TestLayout::Align_With_Rack()
+void TestScreenLayout::Align_With_Rack()
 {
     Form_Rack& rack = Form_Rack::instance();
     rackDrawing::RackLayout& l = rack.layout();
@@ -84,7 +84,7 @@ void TestLayout::Align_With_Rack()
     rack.applyLayout();
 }
 
-void TestLayout::Layout_Panel(int position)
+void TestScreenLayout::Layout_Panel(int position)
 {
     Form_Test& f = form_;
     RatingPanel& r = f.rating();
@@ -96,7 +96,8 @@ void TestLayout::Layout_Panel(int position)
     // S: what a station shows is visible unless the panel is being cleared.
     const bool S = !f.bClearing_Panel;
 
-    // Stage 1.
+    // The panels' design places; everything hides until the station below
+    // shows its own; the choice labels stand over their boxes.
     const bool engine = f.Sample_Component_String(position + 1) == QLatin1String("ENG");
     const bool SnotEng = S && !engine;
     if (full) {
@@ -144,7 +145,9 @@ void TestLayout::Layout_Panel(int position)
         P.of(c.lbl_Capture).left = P.at(c.img_picOpt[1]).left;
     };
 
-    // Stage 2.
+    // The rating rows: two columns of four in the visual panel, the two
+    // water rows side by side in theirs; the marks at each panel's top
+    // right.
     if (full) {
         const auto screening = P.at(f.img_win_opt[0]);
         for (int i = 0; i < RatingPanel::Rows; ++i) {
@@ -172,7 +175,9 @@ void TestLayout::Layout_Panel(int position)
         cameraButtons();
     }
 
-    // Stage 3.
+    // What each station shows: at the water station the water panel takes
+    // the visual panel's place; at the visual station the camera group
+    // takes the water panel's, for samples other than engine oil.
     const StationKind station = stationKindOf(Curr_Employee().Station);
     if (station == StationKind::Screening) {
         if (full) {
@@ -256,7 +261,8 @@ void TestLayout::Layout_Panel(int position)
             w->hide();
     }
 
-    // Stage 4.
+    // The value labels a little above their rows' bottoms, and every place
+    // put on the screen.
     r.frame_rating->hide();
     if (full) {
         for (int i = 0; i < RatingPanel::Rows; ++i) {
