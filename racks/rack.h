@@ -32,12 +32,10 @@ public:
 
 // The rack-contents statement failed or its first row could not be read.
 // The rack is then left with no rack id (nothing to acquire) and 20 empty
-// positions; the rack screen shows `text` in one alert.
-class RackLoadError : public std::runtime_error {
+// positions; the rack screen shows `text` in one alert, as it stands.
+class RackLoadError : public guard::ExplainedFailure {
 public:
-    explicit RackLoadError(const QString& message)
-        : std::runtime_error(message.toStdString()), text(message) {}
-    QString text;
+    using guard::ExplainedFailure::ExplainedFailure;
 };
 
 // The acquisition or release statement failed (no answer came back), so it

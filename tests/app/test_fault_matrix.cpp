@@ -74,7 +74,8 @@ void PrintTo(const Cell& c, std::ostream* os) { *os << nameOf(c.step) << "_" << 
 
 // How the one alert of a cell begins, where it must say what became of the
 // step: a statement that gave up on its time-outs is told as no answer, a
-// save that stopped says why, a failed acquisition speaks in its own words.
+// save that stopped says why, a failed load or acquisition of a rack speaks
+// in its own words.
 // Empty where any plain alert, or none, will do.
 QString alertStartOf(const Cell& c)
 {
@@ -85,7 +86,8 @@ QString alertStartOf(const Cell& c)
         return "The laboratory database did not answer, so the save was stopped.";
     if (save && c.fault == Fault::CannotOpen)
         return "The laboratory database cannot be reached, so the save was stopped.";
-    if (c.step == Step::Acquisition && (c.fault == Fault::TimeoutFiveTimes || c.fault == Fault::StatementFails))
+    const bool rackStep = c.step == Step::RackLoad || c.step == Step::Acquisition;
+    if (rackStep && (c.fault == Fault::TimeoutFiveTimes || c.fault == Fault::StatementFails))
         return "The rack \"";
     return {};
 }
