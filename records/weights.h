@@ -41,10 +41,9 @@ public:
     // (alert shown for the last two); a numeric weight goes in as the
     // number it is, as Weight_Assigned stores it.  In debug mode nothing is
     // sent and the result is True, the record still counting as changed.
-    // After both
-    // statements succeeded, Status is "DONE" ("READY" for a cleared weight)
-    // and the record counts as unchanged; a failure leaves it changed.  The
-    // employee number goes into neither statement.  Throws
+    // After both statements succeeded, Status is "DONE" ("READY" for a
+    // cleared weight) and the record counts as unchanged; a failure leaves it
+    // changed.  The employee number goes into neither statement.  Throws
     // db::ConnectionError when the database cannot be reached at all.
     bool Save_Weight(const QVariant& Emp_Num);
 

@@ -811,8 +811,6 @@ bool Form_Rack::Save_Steps()
     StatusKept kept(QStringLiteral("SAVING RESULTS"));
     Form_Test& test = Form_Test::instance();
     int failures = 0;
-    test.Failed_Lab_Numbers.clear();
-    test.Failed_Save_Message.clear();
     if (!guard::run([&] { failures = test.Save_Results(); }))
         return false;
     guard::run([&] {

@@ -276,9 +276,9 @@ QString Form_Test::Sample_Component_String(const QVariant& Index)
 
 int Form_Test::Save_Results()
 {
-    Quick_Hide();
     Failed_Lab_Numbers.clear();
     Failed_Save_Message.clear();
+    Quick_Hide();
     Form_Rack& rackScreen = Form_Rack::instance();
     // Each position is redrawn as it is saved, as a loaded rack draws it:
     // with a position open, a sample finished before the rack was taken
