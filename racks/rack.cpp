@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -196,8 +197,13 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
 
     Recordset rs = dbModule::Get_Recordset(statement, true);
 
-    Unread_Rows.clear();
-    Far_Rows.clear();
+    auto forgetNamedRows = [this] {
+        Unread_Rows.clear();
+        Far_Rows.clear();
+        Moved_Rows.clear();
+        Further_Rows.clear();
+    };
+    forgetNamedRows();
     QDateTime earliest = QDateTime::currentDateTime();
     Rack_Status.clear();
     Curr_User = QString();
@@ -216,7 +222,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
         Curr_User = QString();
         Curr_Station.clear();
         Rack_id.clear();
-        Far_Rows.clear();
+        forgetNamedRows();
         fillUp();
         Rack_Date = earliest;
         rs.close();
@@ -266,6 +272,23 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
         });
         return name;
     };
+    // The row just added stands at the last position: named when the screen
+    // has no such position, and when it is not the row's own (ownPlace empty
+    // when its POSITION could not be read; else a POSITION of 0 or below,
+    // one taken, or one below a place an earlier row filled).
+    auto nameIfNotOnItsPlace = [&](std::optional<int> ownPlace) {
+        const int shownAt = Pos.Count();
+        const bool moved = ownPlace && *ownPlace != shownAt - 1;
+        if (shownAt <= 20 && ownPlace && !moved)
+            return;
+        const QString name = rowName();
+        if (shownAt > 20)
+            Further_Rows << FurtherRow{name, shownAt};
+        if (!ownPlace)
+            Unread_Rows << UnreadRow{name, shownAt};
+        else if (moved)
+            Moved_Rows << MovedRow{name, *ownPlace + 1, shownAt};
+    };
 
     try {
         if (!rs.eof()) {
@@ -290,6 +313,7 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
                 while (Pos.Count() < place)
                     Rack_Set(nullptr, qint16(Pos.Count()));
                 Rack_Set(&rs, qint16(Pos.Count()));
+                nameIfNotOnItsPlace(place);
             }
             receivedEarlier(rs);
         }
@@ -319,8 +343,8 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
             const bool added = step([&] { Rack_Set(&rs, qint16(Pos.Count())); });
             if (!added)
                 Unread_Rows << UnreadRow{rowName(), 0};
-            else if (!placed)
-                Unread_Rows << UnreadRow{rowName(), Pos.Count()};
+            else
+                nameIfNotOnItsPlace(placed ? std::optional<int>(place) : std::nullopt);
         }
         step([&] { receivedEarlier(rs); });
         more = step([&] { rs.moveNext(); });
@@ -334,24 +358,27 @@ void Rack::Rack_Load(const QString& sId, const QString& sTestGroup)
 QString Rack::Load_Alert() const
 {
     const QString rack = Rack_Desc.trimmed();
-    QStringList missing, moved;
+    // A row put beyond position 20 is named with the places the screen
+    // lacks, and only there.
+    QStringList missing, unplaced, moved;
     for (const UnreadRow& row : Unread_Rows) {
         if (row.shownAt == 0)
             missing << row.sample;
-        else if (row.shownAt <= 20)  // further on, it is named with the places the screen lacks
-            moved << QStringLiteral("%1 (at position %2)").arg(row.sample).arg(row.shownAt);
+        else if (row.shownAt <= 20)
+            unplaced << QStringLiteral("%1 (at position %2)").arg(row.sample).arg(row.shownAt);
     }
-    // The screen has 20 places: the further positions and the rows beyond
+    for (const MovedRow& row : Moved_Rows) {
+        if (row.shownAt <= 20)
+            moved << QStringLiteral("%1 (position %2, shown at %3)")
+                         .arg(row.sample)
+                         .arg(row.position)
+                         .arg(row.shownAt);
+    }
+    // The screen has 20 places: the rows put further on and the rows beyond
     // reach are named together, in the order of their places.
     QList<std::pair<int, QString>> beyond;
-    for (int k = 21; k <= Pos.Count(); ++k) {
-        const RackPositions& position = Pos(k);
-        QString name = position.Sample_Desc.trimmed();
-        if (name.isEmpty() && position.Lab_Id != QLatin1String("0"))
-            name = position.Lab_Id.trimmed();
-        if (!name.isEmpty())
-            beyond.append({k, name});
-    }
+    for (const FurtherRow& row : Further_Rows)
+        beyond.append({row.shownAt, row.sample});
     for (const FarRow& row : Far_Rows)
         beyond.append({row.position, row.sample});
     std::stable_sort(beyond.begin(), beyond.end(),
@@ -364,9 +391,13 @@ QString Rack::Load_Alert() const
     if (!missing.isEmpty())
         parts << QStringLiteral("These samples of rack %1 could not be read and are not shown: %2")
                      .arg(rack, missing.join(QStringLiteral(", ")));
-    if (!moved.isEmpty())
+    if (!unplaced.isEmpty())
         parts << QStringLiteral("The position of these samples of rack %1 could not be read; they are shown "
                                 "at the next free place: %2")
+                     .arg(rack, unplaced.join(QStringLiteral(", ")));
+    if (!moved.isEmpty())
+        parts << QStringLiteral("These samples of rack %1 are not shown at their own position but at the "
+                                "next free place: %2")
                      .arg(rack, moved.join(QStringLiteral(", ")));
     if (!beyondNames.isEmpty())
         parts << QStringLiteral("These samples stand beyond position 20 of rack %1 and are not shown: %2")

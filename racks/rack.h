@@ -135,11 +135,35 @@ public:
         int position = 0;
     };
     QList<FarRow> Far_Rows;
-    // The one alert after a load: the samples left out because they could
-    // not be read, those put at the next free place because their own could
-    // not be read, and those standing beyond position 20 (which the screen
-    // does not have), each kind in a paragraph of its own; empty when every
-    // sample stands on its own place.
+    // A row of the last load whose POSITION was read but could not be its
+    // place: 0 or below, already taken by an earlier row, or below a place
+    // an earlier row filled.  It is put at the next free place instead.
+    // Named by the same rule as an unread row, with its POSITION and the
+    // position it was put at (counted from 1).
+    struct MovedRow {
+        QString sample;
+        int position = 0;
+        int shownAt = 0;
+    };
+    QList<MovedRow> Moved_Rows;
+    // A row of the last load put at a position beyond 20, which the screen
+    // does not have, whether its own or the next free one: named when it was
+    // loaded, by the same rule as an unread row, with the position it was
+    // put at (counted from 1).
+    struct FurtherRow {
+        QString sample;
+        int shownAt = 0;
+    };
+    QList<FurtherRow> Further_Rows;
+    // The one alert after a load, each kind of sample in a paragraph of its
+    // own and in this order: the samples left out because they could not be
+    // read, those put at the next free place because their own could not be
+    // read, those put at the next free place because their own was 0 or
+    // below, taken, or below an earlier row's (with their position and the
+    // one they are shown at), and those standing beyond position 20 (which
+    // the screen does not have).  A sample is named once: one put beyond 20
+    // only in the last paragraph.  Empty when every sample stands on its own
+    // place.
     QString Load_Alert() const;
 
     // Acquire ("GET") or release ("PUT") the rack for this station and

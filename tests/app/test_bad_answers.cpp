@@ -187,19 +187,28 @@ const Case Cases[] = {
          a.set(last, "POSITION", 32000);
      },
      [](const Shown& s) {
-         // Below the rack: the next free place; beyond position 20: named in
-         // one alert and not shown.
+         // Below the rack: the next free place, named with their positions;
+         // beyond position 20: named and not shown.  One alert, each once.
          ASSERT_EQ(s.alerts.size(), 1);
-         EXPECT_TRUE(s.alerts[0].contains("beyond position 20")) << s.alerts[0].toStdString();
-         EXPECT_EQ(s.alerts[0].count(", ") + 1, 2);
+         const QStringList parts = s.alerts[0].split("\r\n\r\n");
+         ASSERT_EQ(parts.size(), 2) << s.alerts[0].toStdString();
+         EXPECT_EQ(parts[0], "These samples of rack " + s.rackName +
+                                 " are not shown at their own position but at the next free place: " +
+                                 s.cells[0] + " (position 0, shown at 1), " + s.cells[1] +
+                                 " (position -3, shown at 2)");
+         EXPECT_TRUE(parts[1].contains("beyond position 20")) << parts[1].toStdString();
+         EXPECT_EQ(parts[1].count(", ") + 1, 2);
          EXPECT_EQ(filled(s).size(), s.inDatabase - 2);
          EXPECT_EQ(s.held, 1);
      }},
     {"TwoSamplesOnOnePosition", "outstanding_rackTests",
      [](Answer& a) { a.set(1, "POSITION", a.rows[0][a.column("POSITION")]); },
      [](const Shown& s) {
-         // The second takes the next free place: both show.
-         EXPECT_TRUE(s.alerts.isEmpty());
+         // The second takes the next free place: both show, and the second
+         // is named with its own position and the one it is shown at.
+         EXPECT_EQ(s.alerts, QStringList({"These samples of rack " + s.rackName +
+                                          " are not shown at their own position but at the next free "
+                                          "place: " + s.cells[1] + " (position 1, shown at 2)"}));
          EXPECT_EQ(filled(s).size(), s.inDatabase);
          EXPECT_EQ(s.positions, 20);
      }},

@@ -88,23 +88,29 @@ TEST_F(RackTest, RowsLandOnTheirPlacesOrTheNextFreeOne)
         QList<int> positions;       // POSITION of each row, in the answer's order
         int count;                  // positions built
         QMap<int, QString> places;  // place -> lab id of the row there
+        QStringList moved;          // "POSITION>position shown at" of each row put elsewhere
     };
     const Case cases[] = {
-        {"gap", {1, 2, 5}, 20, {{0, "500"}, {1, "501"}, {4, "502"}}},
-        {"duplicate", {1, 2, 3, 3}, 20, {{0, "500"}, {1, "501"}, {2, "502"}, {3, "503"}}},
-        {"zero", {0}, 20, {{0, "500"}}},
-        {"zero after others", {1, 2, 0}, 20, {{0, "500"}, {1, "501"}, {2, "502"}}},
-        {"negative", {4, -3}, 20, {{3, "500"}, {4, "501"}}},
-        {"descending", {5, 3}, 20, {{4, "500"}, {5, "501"}}},
-        {"beyond twenty", {1, 22}, 22, {{0, "500"}, {21, "501"}}},
+        {"gap", {1, 2, 5}, 20, {{0, "500"}, {1, "501"}, {4, "502"}}, {}},
+        {"duplicate", {1, 2, 3, 3}, 20, {{0, "500"}, {1, "501"}, {2, "502"}, {3, "503"}}, {"3>4"}},
+        {"zero", {0}, 20, {{0, "500"}}, {"0>1"}},
+        {"zero after others", {1, 2, 0}, 20, {{0, "500"}, {1, "501"}, {2, "502"}}, {"0>3"}},
+        {"negative", {4, -3}, 20, {{3, "500"}, {4, "501"}}, {"-3>5"}},
+        {"descending", {5, 3}, 20, {{4, "500"}, {5, "501"}}, {"3>6"}},
+        // The first row, put at the first place, pushes the row whose place
+        // that is to the next one.
+        {"first row below the rack", {-1, 1}, 20, {{0, "500"}, {1, "501"}}, {"-1>1", "1>2"}},
+        {"beyond twenty", {1, 22}, 22, {{0, "500"}, {21, "501"}}, {}},
+        {"duplicate of twenty", {1, 20, 20}, 21, {{0, "500"}, {19, "501"}, {20, "502"}}, {"20>21"}},
         // A place no answer of this size could reach (20 and one per row)
         // builds no empty positions up to it, and its row stands nowhere.
-        {"just within reach", {1, 2, 23}, 23, {{0, "500"}, {1, "501"}, {22, "502"}}},
-        {"just beyond reach", {1, 2, 24}, 20, {{0, "500"}, {1, "501"}}},
-        {"far beyond the rack", {1, 32000}, 20, {{0, "500"}}},
-        {"first row far beyond the rack", {32000, 3}, 20, {{2, "501"}}},
-        // One below the lowest place does not wrap to the highest.
-        {"lowest 16-bit position", {1, -32768}, 20, {{0, "500"}, {1, "501"}}},
+        {"just within reach", {1, 2, 23}, 23, {{0, "500"}, {1, "501"}, {22, "502"}}, {}},
+        {"just beyond reach", {1, 2, 24}, 20, {{0, "500"}, {1, "501"}}, {}},
+        {"far beyond the rack", {1, 32000}, 20, {{0, "500"}}, {}},
+        {"first row far beyond the rack", {32000, 3}, 20, {{2, "501"}}, {}},
+        // One below the lowest place does not wrap to the highest; its
+        // POSITION counts as unreadable.
+        {"lowest 16-bit position", {1, -32768}, 20, {{0, "500"}, {1, "501"}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +128,10 @@ TEST_F(RackTest, RowsLandOnTheirPlacesOrTheNextFreeOne)
             EXPECT_EQ(rack.Pos(k).Pos, k - 1);
             ASSERT_NE(rack.Pos(k).screen(), nullptr);
         }
+        QStringList moved;
+        for (const Rack::MovedRow& row : rack.Moved_Rows)
+            moved << QStringLiteral("%1>%2").arg(row.position).arg(row.shownAt);
+        EXPECT_EQ(moved, c.moved);
     }
 }
 
@@ -467,6 +477,18 @@ TEST_F(RackTest, LoadAlertNamesEverySampleNotOnItsOwnPlace)
     farUnnamed.labId = QVariant();
     ContentRow further = sampleAt(21);
     further.workOrder = "";
+    ContentRow furtherUnnamed = sampleAt(21);
+    furtherUnnamed.workOrder = "  ";
+    furtherUnnamed.labId = " ";
+    // A second sample on a position already taken.
+    auto secondAt = [](int position) {
+        ContentRow row = sampleAt(position);
+        row.workOrder = "00012345";
+        row.labId = 12345;
+        return row;
+    };
+    const QString moved =
+        "These samples of rack RACK-0042 are not shown at their own position but at the next free place: ";
     struct Case {
         const char* name;
         QList<ContentRow> rows;
@@ -477,17 +499,29 @@ TEST_F(RackTest, LoadAlertNamesEverySampleNotOnItsOwnPlace)
         {"first row far", {sampleAt(32000), sampleAt(3)}, beyond + "00033000"},
         {"far row named by its number in the answer", {sampleAt(1), farUnnamed}, beyond + "row 2"},
         {"further position named by its lab id", {sampleAt(1), further}, beyond + "1021"},
+        {"further position named by its number in the answer", {sampleAt(1), furtherUnnamed},
+         beyond + "row 2"},
+        {"second sample on a position", {sampleAt(1), sampleAt(3), secondAt(3)},
+         moved + "00012345 (position 3, shown at 4)"},
+        {"position zero", {sampleAt(1), sampleAt(0)}, moved + "00001000 (position 0, shown at 2)"},
+        {"negative position", {sampleAt(4), sampleAt(-3)}, moved + "00000997 (position -3, shown at 5)"},
+        {"first row at position zero", {sampleAt(0), sampleAt(2)}, moved + "00001000 (position 0, shown at 1)"},
+        // Named in the order of the answer.
+        {"descending positions", {sampleAt(5), sampleAt(3), sampleAt(0)},
+         moved + "00001003 (position 3, shown at 6), 00001000 (position 0, shown at 7)"},
         // Put at the next free place, which is beyond the screen: named once, as not shown.
         {"unplaced row after a further position", {sampleAt(1), sampleAt(22), nullPlace},
          beyond + "00001022, 00001005"},
+        {"second sample on position twenty", {sampleAt(1), sampleAt(20), secondAt(20)},
+         beyond + "00012345"},
         // Further positions and far rows are named together, by place.
         {"further position and far row", {sampleAt(1), sampleAt(32000), sampleAt(21)},
          beyond + "00001021, 00033000"},
-        {"every kind at once", {sampleAt(1), bigRun, nullPlace, sampleAt(32000)},
+        {"every kind at once", {sampleAt(1), bigRun, nullPlace, sampleAt(32000), secondAt(1), sampleAt(22)},
          "These samples of rack RACK-0042 could not be read and are not shown: 00001002\r\n\r\n"
          "The position of these samples of rack RACK-0042 could not be read; they are shown at the next "
          "free place: 00001005 (at position 2)\r\n\r\n" +
-             beyond + "00033000"},
+             moved + "00012345 (position 1, shown at 3)\r\n\r\n" + beyond + "00001022, 00033000"},
         // After the cases above: nothing of an earlier load is named again.
         {"every sample on its place", {sampleAt(1), sampleAt(2)}, ""},
     };
