@@ -18,6 +18,19 @@ void setAlertSink(AlertSink sink)
 }
 
 namespace {
+WaitOverSink& waitOverSink()
+{
+    static WaitOverSink sink;
+    return sink;
+}
+}  // namespace
+
+void setWaitOverSink(WaitOverSink sink)
+{
+    waitOverSink() = std::move(sink);
+}
+
+namespace {
 // Executions so far of the statement of the running call; shared along one
 // chain of repeats and 0 whenever no call runs.
 qint16 recordsetRetryCount = 0;
@@ -32,6 +45,25 @@ std::unique_ptr<db::Connection> openConnection()
     connection->setConnectionTimeout(Connection_Timeout);
     connection->open(Connection_String);
     return connection;
+}
+
+// Opens a connection and runs the statement once: the program's wait for the
+// database, however it ends.
+db::ExecuteResult runOnce(std::unique_ptr<db::Connection>& connection, const QString& statement)
+{
+    struct Over {
+        ~Over()
+        {
+            // Also while a connection that could not be opened unwinds.
+            try {
+                if (waitOverSink())
+                    waitOverSink()();
+            } catch (...) {
+            }
+        }
+    } over;
+    connection = openConnection();
+    return connection->execute(statement);
 }
 
 // Adds one to the counter for every listed query time-out.
@@ -70,8 +102,8 @@ Recordset Get_Recordset(const QString& statement, bool showErrors, int& listedEr
 
     lastErrors.clear();
     lastGaveUp = false;
-    auto connection = openConnection();
-    db::ExecuteResult result = connection->execute(statement);
+    std::unique_ptr<db::Connection> connection;
+    db::ExecuteResult result = runOnce(connection, statement);
     lastErrors = connection->errors();
     if (result.ok) {
         listedErrors = Report_ADO_Errors(*connection, showErrors, listedMessage);
@@ -94,8 +126,8 @@ bool Execute_SQL(const QString& statement, bool showErrors)
 
     lastErrors.clear();
     lastGaveUp = false;
-    auto connection = openConnection();
-    db::ExecuteResult result = connection->execute(statement);
+    std::unique_ptr<db::Connection> connection;
+    db::ExecuteResult result = runOnce(connection, statement);
     lastErrors = connection->errors();
     if (result.ok && Report_ADO_Errors(*connection, showErrors) == 0)
         return true;

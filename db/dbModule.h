@@ -49,4 +49,11 @@ int Report_ADO_Errors(const db::Connection& connection, bool show, QString* mess
 using AlertSink = std::function<void(const QString& message)>;
 void setAlertSink(AlertSink sink);
 
+// Told each time the program has stopped waiting for the database: after
+// every execution (each repeat too), and after a connection that could not
+// be opened.  The shell drops there what the technician clicked or typed
+// while it waited.
+using WaitOverSink = std::function<void()>;
+void setWaitOverSink(WaitOverSink sink);
+
 }  // namespace dbModule

@@ -14,6 +14,7 @@ struct Fault {
     QString pattern;
     int remaining;
     QList<db::ListedError> errors;
+    std::function<void(const QString&)> during;
 };
 
 std::mutex faultMutex;
@@ -38,12 +39,13 @@ QStringList& log()
     return texts;
 }
 
-void add(detail::FaultKind kind, const QString& pattern, int count, QList<db::ListedError> errors)
+void add(detail::FaultKind kind, const QString& pattern, int count, QList<db::ListedError> errors,
+         std::function<void(const QString&)> during = {})
 {
     if (count <= 0)
         return;
     std::lock_guard lock(faultMutex);
-    faults().push_back({kind, pattern, count, std::move(errors)});
+    faults().push_back({kind, pattern, count, std::move(errors), std::move(during)});
 }
 
 }  // namespace
@@ -75,6 +77,11 @@ void Faults::infoNext(const QString& pattern, const QString& message, int count)
     listAfterNext(pattern, {{0, QStringLiteral("01000"), message}}, count);
 }
 
+void Faults::holdNext(const QString& pattern, std::function<void(const QString&)> during, int count)
+{
+    add(detail::FaultKind::Hold, pattern, count, {}, std::move(during));
+}
+
 void Faults::failNextOpen(int count, const QString& message)
 {
     std::lock_guard lock(faultMutex);
@@ -103,7 +110,10 @@ void clearStatementLog()
 
 namespace detail {
 
-FaultOutcome receive(const QString& statement)
+namespace {
+
+// Logs the statement and takes the first fault that matches it.
+FaultOutcome take(const QString& statement)
 {
     std::lock_guard lock(faultMutex);
     // The log serves tests; in a long working day it keeps only the latest
@@ -115,12 +125,24 @@ FaultOutcome receive(const QString& statement)
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (!it->pattern.isEmpty() && !statement.contains(it->pattern, Qt::CaseInsensitive))
             continue;
-        FaultOutcome outcome{it->kind, it->errors};
+        FaultOutcome outcome{it->kind, it->errors, it->during};
         if (--it->remaining <= 0)
             list.erase(it);
         return outcome;
     }
     return {};
+}
+
+}  // namespace
+
+FaultOutcome receive(const QString& statement)
+{
+    FaultOutcome outcome = take(statement);
+    // The wait runs without the lock: what runs meanwhile may look at the
+    // log or add faults.
+    if (outcome.kind == FaultKind::Hold && outcome.during)
+        outcome.during(statement);
+    return outcome;
 }
 
 void checkOpen()

@@ -8,6 +8,7 @@
 // one of the counted faults; faults registered first are used first.
 #include "db/dbConnection.h"
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,12 @@ struct Faults {
     static void warnNext(const QString& pattern, const QString& message, long number = 50000,
                          int count = 1);
     static void infoNext(const QString& pattern, const QString& message, int count = 1);
+    // The next `count` executions matching `pattern` keep the program waiting
+    // for the database while `during` runs (given the statement text), then
+    // run as usual: a slow database, with a look at what the program shows
+    // meanwhile.
+    static void holdNext(const QString& pattern, std::function<void(const QString&)> during,
+                         int count = 1);
     // The next `count` openings of a connection throw db::ConnectionError.
     static void failNextOpen(int count = 1,
                              const QString& message = QStringLiteral("Login failed."));

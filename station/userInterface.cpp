@@ -11,11 +11,13 @@ RecordingUserInterface& fallback()
 UserInterface* installed = nullptr;
 
 // Errors the database lists after a statement reach the technician through
-// the same alert box as every other message, whichever interface is
-// installed at the time.  Connected when this unit loads, so that no caller
-// has to remember it.
-const bool databaseAlertsConnected = [] {
+// the same alert box as every other message, and the end of each wait for the
+// database reaches the screens, whichever interface is installed at the
+// time.  Connected when this unit loads, so that no caller has to remember
+// it.
+const bool databaseConnected = [] {
     dbModule::setAlertSink([](const QString& message) { current().showAlert(message); });
+    dbModule::setWaitOverSink([] { current().databaseWaitOver(); });
     return true;
 }();
 }  // namespace

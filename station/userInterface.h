@@ -12,6 +12,8 @@ public:
     virtual void showAlert(const QString& message) = 0;
     virtual QString headerStatus() const = 0;
     virtual void setHeaderStatus(const QString& text) = 0;
+    // The program has stopped waiting for the database.
+    virtual void databaseWaitOver() {}
 };
 
 namespace ui {

@@ -14,6 +14,7 @@
 #include "station/guard.h"
 #include "station/installSettings.h"
 #include "station/forms/pictures.h"
+#include "station/forms/showNow.h"
 #include "station/forms/twips.h"
 #include "station/forms/loadedForm.h"
 #include <QComboBox>
@@ -703,6 +704,8 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
     search.sSearchRackName = sRackName;
     search.strAction = action;
     search.exec();
+    // The chooser is off the screen before the rack's contents are waited for.
+    painting::showNow();
     const QString description = search.strRackDesc;
     if (Station_Kind.isEmpty() || description.isEmpty())
         return;

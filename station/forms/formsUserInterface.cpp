@@ -1,6 +1,7 @@
 #include "station/forms/formsUserInterface.h"
 #include "station/forms/Form_Alert.h"
 #include "station/forms/Form_Header.h"
+#include "station/forms/showNow.h"
 #include <QFont>
 #include <QLabel>
 
@@ -16,8 +17,14 @@ QString FormsUserInterface::headerStatus() const
 
 void FormsUserInterface::setHeaderStatus(const QString& text)
 {
-    Form_Header::instance().lbl_Status->setText(text);
+    QLabel* status = Form_Header::instance().lbl_Status;
+    status->setText(text);
+    // A progress text comes just before the program waits for the database;
+    // shown only when the wait is over, it would never be seen.
+    painting::showNow(status);
 }
+
+void FormsUserInterface::databaseWaitOver() { painting::dropInputGivenMeanwhile(); }
 
 namespace station {
 

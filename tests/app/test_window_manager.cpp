@@ -14,6 +14,7 @@
 #include "screening/forms/Form_CamConfig.h"
 #include "screening/forms/Form_Pictures.h"
 #include "station/forms/guardedApplication.h"
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -31,7 +32,7 @@ using modal::waitFor;
 
 namespace {
 
-const char* const Tools[] = {"xvfb-run", "Xvfb", "xauth", "openbox", "xdotool", "xprop"};
+const char* const Tools[] = {"xvfb-run", "Xvfb", "xauth", "openbox", "xdotool", "xprop", "import"};
 QStringList missingTools;
 
 QString output(const QString& program, const QStringList& arguments)
@@ -80,6 +81,13 @@ QString windowState(WId window)
 }
 
 
+// Clicks the middle of `widget` with X's own mouse.
+void clickThroughX(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    output("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
 // What the window manager shows of the three screens, for a failure.
 std::string seen(WId rack, WId header, WId test)
 {
@@ -122,9 +130,7 @@ TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWit
     const QList<int> ready = readyCells();
     ASSERT_GE(ready.size(), 2);
     auto clickCellAndLook = [&](int cell, const char* when) {
-        QWidget* label = rack.lbl_sample[cell];
-        const QPoint at = label->mapToGlobal(label->rect().center());
-        output("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        clickThroughX(rack.lbl_sample[cell]);
         ASSERT_TRUE(waitFor([&] { return Curr_Pos == cell; })) << when << ": the click did not open the cell";
         QTest::qWait(300);
         const QList<WId> order = stacking();
@@ -146,6 +152,159 @@ TEST_F(WindowManager, HeaderBarAndTestScreenStayAboveTheRackScreenAndMinimiseWit
         return windowState(r) == "Iconic" && windowState(h) == "Iconic" && windowState(t) == "Iconic";
     })) << "rack " << windowState(r).toStdString() << ", header " << windowState(h).toStdString() << ", test "
         << windowState(t).toStdString();
+}
+
+// What the screen shows, as another program reads it from the X server.  A
+// look through the program's own connection would first send the server
+// what the program has painted but still holds back.
+QImage screenShot()
+{
+    QProcess import;
+    import.start("import", {"-window", "root", "png:-"});
+    if (!import.waitForFinished(20000))
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of `widget` the screen shows otherwise than the widget
+// paints itself now.
+int pixelsNotOnScreen(QWidget* widget, const QImage& screen)
+{
+    QWidget* window = widget->window();
+    const QImage painted = window->grab(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()))
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    const QImage shown = screen.copy(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    if (shown.size() != painted.size())
+        return widget->width() * widget->height();
+    int differ = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differ += painted.pixel(x, y) != shown.pixel(x, y);
+    return differ;
+}
+
+// The navigation button that moves to another rack: "NEXT", else "PREV".
+ClickLabel* anotherRackButton(Form_Rack& rack)
+{
+    return rack.bttn_Nav[1]->isVisible() ? rack.bttn_Nav[1] : rack.bttn_Nav[0];
+}
+
+// The water station with the first rack loaded and a sample opened through
+// X; the three screens managed by the window manager.
+class WaitingScreens : public WindowManager {
+protected:
+    void openFirstSample()
+    {
+        ASSERT_NO_FATAL_FAILURE(chooseStation(1));
+        ASSERT_NO_FATAL_FAILURE(logIn("2468"));
+        Form_Rack& rack = rackScreen();
+        const WId r = rack.winId(), h = Form_Header::instance().winId(), t = Form_Test::instance().winId();
+        ASSERT_TRUE(waitFor([&] {
+            const QList<WId> managed = stacking();
+            return managed.contains(r) && managed.contains(h) && managed.contains(t);
+        })) << seen(r, h, t);
+        ready = readyCells();
+        ASSERT_GE(ready.size(), 2);
+        ASSERT_TRUE(anotherRackButton(rack)->isVisible()) << "the demo station lists a single rack";
+        clickThroughX(rack.lbl_sample[ready[0]]);
+        ASSERT_TRUE(waitFor([&] { return Curr_Pos == ready[0]; })) << "the click did not open the cell";
+        QTest::qWait(300);
+    }
+
+    QList<int> ready;
+};
+
+// While the database takes its time over a statement, the status line shows
+// on the screen what the program is doing, not only once the wait is over.
+struct WaitCase {
+    const char* name;
+    bool save;              // the save image; otherwise the move to another rack
+    const char* question;   // the answer to the save question, when it is asked
+    const char* statement;  // the statement the database takes its time over
+    const char* progress;   // what the status line is to show meanwhile
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgressWhileWaiting : public WaitingScreens, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(ProgressWhileWaiting, IsOnTheScreenDuringTheWait)
+{
+    if (!missingTools.isEmpty())
+        GTEST_SKIP() << "not installed: " << missingTools.join(", ").toStdString();
+    const WaitCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openFirstSample());
+    Form_Rack& rack = rackScreen();
+    QLabel* status = Form_Header::instance().lbl_Status;
+
+    bool held = false;
+    QString text;
+    int notShown = -1;
+    QImage shot;
+    labdb::Faults::holdNext(c.statement, [&](const QString&) {
+        held = true;
+        text = status->text();
+        shot = screenShot();
+        notShown = pixelsNotOnScreen(status, shot);
+    });
+    if (c.question)
+        answerQuestion(c.question);
+    clickThroughX(c.save ? rack.img_save : anotherRackButton(rack));
+    ASSERT_TRUE(waitFor([&] { return held; })) << "the statement was not sent";
+    EXPECT_EQ(text, c.progress);
+    EXPECT_EQ(notShown, 0) << "the status line on the screen is not what the program painted; screen in "
+                           << (shot.save(dir.filePath("screen.png")) ? dir.filePath("screen.png").toStdString() : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ProgressWhileWaiting,
+    ::testing::Values(WaitCase{"SaveImage", true, nullptr, "tgrp_Spat_upd", "saving results"},
+                      WaitCase{"ReleaseBeforeTheNextRack", false, "lbl_No", "@action = 'PUT'", "retrieving rack information"},
+                      WaitCase{"SaveQuestionAnsweredYes", false, "lbl_Yes", "tgrp_Spat_upd", "saving results"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Clicks and keys given to the screens while the program waits for the
+// database start nothing: not while the work they interrupted goes on, nor
+// once it is over.  Here the release of the rack waits while the technician
+// clicks another sample and the save image and types "y"; the save question
+// that follows is asked about the sample that was open, with nothing saved,
+// the "y" does not answer it, and once on the next rack no sample is open.
+TEST_F(WaitingScreens, ClicksAndKeysDuringAWaitStartNothing)
+{
+    if (!missingTools.isEmpty())
+        GTEST_SKIP() << "not installed: " << missingTools.join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(openFirstSample());
+    Form_Rack& rack = rackScreen();
+    const QString firstRack = Curr_Rack().Rack_Desc;
+    bool held = false;
+    labdb::Faults::holdNext("@action = 'PUT'", [&](const QString&) {
+        held = true;
+        clickThroughX(rack.lbl_sample[ready[1]]);
+        clickThroughX(rack.img_save);
+        output("xdotool", {"key", "y"});
+        // The database is still busy: X hands the program the clicks and
+        // the key meanwhile.
+        QTest::qSleep(300);
+    });
+    int openAtQuestion = -2;
+    qsizetype savesAtQuestion = -1;
+    pending << road::whenModal<Form_AlertYesNo>([](Form_AlertYesNo*) { return true; },
+                                                [&](Form_AlertYesNo* box) {
+                                                    openAtQuestion = Curr_Pos;
+                                                    savesAtQuestion = labdb::statementLog()
+                                                                          .filter("tgrp_Spat_upd")
+                                                                          .size();
+                                                    modal::click(box, "lbl_No");
+                                                });
+    clickThroughX(anotherRackButton(rack));
+    ASSERT_TRUE(waitFor([&] { return held && openAtQuestion != -2; })) << "the save question was not asked";
+    EXPECT_EQ(openAtQuestion, ready[0]);
+    EXPECT_EQ(savesAtQuestion, 0);
+    ASSERT_TRUE(waitFor([&] { return Curr_Rack().Rack_Desc != firstRack; })) << "the next rack did not come";
+    QTest::qWait(500);
+    EXPECT_EQ(labdb::statementLog().filter("tgrp_Spat_upd").size(), 0);
+    EXPECT_EQ(Curr_Pos, -1);
 }
 
 // What a window asks of the window manager: its Motif hints (which frame

@@ -1,0 +1,58 @@
+#include "station/forms/showNow.h"
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QWidget>
+
+namespace painting {
+
+namespace {
+
+// Swallows the technician's input for as long as it is installed.
+class InputDropped : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+}  // namespace
+
+void showNow(QWidget* widget)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    if (widget && widget->isVisible())
+        widget->repaint();
+}
+
+void dropInputGivenMeanwhile()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    InputDropped dropped;
+    application->installEventFilter(&dropped);
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    application->removeEventFilter(&dropped);
+}
+
+}  // namespace painting
