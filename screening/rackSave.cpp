@@ -4,15 +4,11 @@
 #include "screening/screen.h"
 #include "station/employee.h"
 
-namespace {
-
-bool holdsUnsavedRatings(const RackPositions& position)
+bool positionHoldsUnsavedRatings(const RackPositions& position)
 {
     const Screen* rec = position.screen();
     return rec && rec->Edited && position.Lab_Id != QLatin1String("0");
 }
-
-}  // namespace
 
 RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
                                 const std::function<void(qint16 place)>& positionDone)
@@ -23,7 +19,11 @@ RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
         RackPositions& position = rack.Pos(i);
         Screen* rec = position.screen();
         bool saved = false;
+        // Only what this save's own statements were told is reported: a
+        // record keeps the errors of an earlier save until it is sent again.
+        bool tried = false;
         if (rec && !outcome.unreachable && !outcome.unanswered) {
+            tried = true;
             try {
                 saved = rec->Save_Screen(employee.Emp_Num, employee.Station);
                 outcome.unanswered = !saved && rec->Save_Unanswered;
@@ -39,9 +39,9 @@ RackSaveOutcome saveRackResults(Rack& rack, const Employee& employee,
             position.Priority = rec->Priority;
         } else if (position.Lab_Id != QLatin1String("0")) {
             ++outcome.failures;
-            if (rec)
+            if (tried)
                 outcome.listedErrors += rec->Save_Errors;
-            if (holdsUnsavedRatings(position)) {
+            if (positionHoldsUnsavedRatings(position)) {
                 const QString labNumber = position.Sample_Desc.trimmed();
                 outcome.failedLabNumbers << (labNumber.isEmpty() ? position.Lab_Id.trimmed() : labNumber);
             }
@@ -93,7 +93,7 @@ bool allPositionsFinished(const Rack& rack)
 bool rackHoldsUnsavedRatings(const Rack& rack)
 {
     for (const auto& position : rack.Pos)
-        if (holdsUnsavedRatings(*position))
+        if (positionHoldsUnsavedRatings(*position))
             return true;
     return false;
 }

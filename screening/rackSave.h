@@ -8,6 +8,7 @@
 #include <functional>
 
 class Rack;
+class RackPositions;
 class Employee;
 
 struct RackSaveOutcome {
@@ -51,3 +52,5 @@ bool allPositionsFinished(const Rack& rack);
 
 // Some record of the rack holds ratings changed since its last save.
 bool rackHoldsUnsavedRatings(const Rack& rack);
+// The position's record holds ratings changed since its last save.
+bool positionHoldsUnsavedRatings(const RackPositions& position);

@@ -364,6 +364,7 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
     }
 
     Save_Unanswered = false;
+    Save_Errors.clear();
     if (Lab_Id == QLatin1String("0")) {
         // An empty position: nothing to send.
         Edited = false;
@@ -376,7 +377,6 @@ bool Screen::Save_Screen(const QVariant& Emp_Num, const QString& Station)
         return false;
 
     int listedErrors = 0;
-    Save_Errors.clear();
     Recordset rs = dbModule::Get_Recordset(statement, false, listedErrors, &Save_Errors);
     Save_Unanswered = dbModule::Gave_Up_On_Timeouts();
     // Only an answer with the sample's status and priority, and no error

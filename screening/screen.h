@@ -135,8 +135,9 @@ public:
     // the record stays exactly as it was, so nothing rated is lost.
     // Throws db::ConnectionError when the database cannot be reached.
     bool Save_Screen(const QVariant& Emp_Num, const QString& Station);
-    // The errors the database listed after the last save statement, as the
-    // alert would show them; empty when none.  The rack screen names them
+    // The errors the database listed after the last Save_Screen's statement,
+    // as the alert would show them; empty when none, and emptied by every
+    // Save_Screen, also one that sends nothing.  The rack screen names them
     // with the samples not saved, in one alert.
     QString Save_Errors;
     // The last save statement timed out on every execution it was allowed:

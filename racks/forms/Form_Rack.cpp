@@ -515,11 +515,19 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
     QString shownStatus, targetWeight, priority, labNumber, componentCode;
     QVariant runNo = QString();
     bool doPicture = false;
+    // A sample whose ratings are held here but not yet saved (a save that
+    // failed or stopped comes here to redraw it) keeps what its edit drew:
+    // the frame of a rated sample once its group is complete, and the status
+    // icons as the technician left them.  Drawn from its stored status alone
+    // it would look like a sample nobody has rated.
+    Screen* unsavedEdit = nullptr;
     drawingStep([&] {
         Rack& rack = Curr_Rack();
         if (rack.Rack_Desc.isEmpty() || rack.Pos.Count() < 1)
             return;
-        const RackPositions& position = rack.Pos(Index + 1);
+        RackPositions& position = rack.Pos(Index + 1);
+        if (positionHoldsUnsavedRatings(position))
+            unsavedEdit = position.screen();
         if (Debug_Mode)
             shownStatus = QStringLiteral("READY");
         else
@@ -549,8 +557,10 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
         lbl_Result[Index]->clear();
     }
     drawingStep([&] {
-        const RgbColor frame = fromRgbNumber(Get_Position_Color(Index, false, shownStatus, priority, runNo));
+        RgbColor frame = fromRgbNumber(Get_Position_Color(Index, false, shownStatus, priority, runNo));
         const RgbColor back = fromRgbNumber(Get_Position_Color(Index, true, shownStatus, priority, runNo));
+        if (unsavedEdit && shownStatus != QLatin1String("DONE") && unsavedEdit->wasProcessed())
+            frame = fromRgbNumber(Get_Position_Color(Index, false, QStringLiteral("DONE"), QString(), 1));
         shape->BorderColor = frame;
         shape->BackColor = back;
         shape->Opaque = true;
@@ -576,7 +586,7 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
     if (!isScreening(station))
         return;
     const char* marks[] = {"screen", "water", "capture"};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3 && !unsavedEdit; ++k) {
         icons[k]->setProperty("Tag", state);
         setPicture(icons[k], Form_Test::statusPicture(QString::fromLatin1(marks[k]), state == QLatin1String("done") ? 0 : 1));
     }

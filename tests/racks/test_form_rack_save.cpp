@@ -244,6 +244,58 @@ TEST_F(RackSave, SaveThatStopsSaysWhyAndNamesOnlyTheRatedSample)
     }
 }
 
+// A save that fails or stops leaves a sample's ratings held here, and its
+// cell keeps what the rating drew on it: the frame of a rated sample and
+// the status icon the technician set.  Drawn from its stored status alone it
+// would look like a sample nobody has rated.  A sample that one row was
+// rated of keeps its own frame; a sample the same save stored is drawn from
+// its new status; no frame takes the panel's navy.
+TEST_F(RackSave, CellsWhoseRatingsWereNotSavedKeepWhatTheRatingDrew)
+{
+    const struct {
+        const char* name;
+        void (*fault)();
+        bool firstSaved;
+    } cases[] = {
+        {"unreachable", [] { labdb::Faults::failNextOpen(1); }, false},
+        {"no answer", [] { labdb::Faults::timeoutNext("@labid = 101,", dbModule::Max_Retries); }, false},
+        {"refused", [] { labdb::Faults::failNext("@labid = 101,"); }, false},
+        {"the next sample refused", [] { labdb::Faults::failNext("@labid = 103,"); }, true},
+    };
+    const RgbColor ratedFrame{187, 187, 187}, readyFrame{65, 203, 81};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Form_Rack& rack = startAndOpenFirst();
+        Form_Test& test = Form_Test::instance();
+        test.img_setNormal_Click(0);
+        ASSERT_EQ(Form_Rack::tag(rack.img_sample_status_screen[0]), "done");
+        qint16 third = 2;
+        rack.lbl_sample_Click(third);
+        test.img_opt_Click(7);
+        test.lbl_rating_desc_Click(2);
+        ASSERT_TRUE(record(3).Edited);
+        c.fault();
+
+        rack.img_save_Click();
+
+        ASSERT_EQ(screen.alerts.size(), 1);
+        EXPECT_EQ(record(1).Edited, !c.firstSaved);
+        EXPECT_EQ(rack.shp_sample[0]->BorderColor, ratedFrame);
+        EXPECT_EQ(Form_Rack::tag(rack.img_sample_status_screen[0]), "done");
+        EXPECT_EQ(Form_Rack::picture(rack.img_sample_status_screen[0]), Form_Test::statusPicture("screen", 0));
+        EXPECT_EQ(rack.lbl_sample[0]->palette().color(QPalette::WindowText),
+                  c.firstSaved ? QColor(187, 187, 187) : toQColor(Color_White));
+        for (int cell : {2, 3}) {
+            EXPECT_EQ(rack.shp_sample[cell]->BorderColor, readyFrame) << cell;
+            EXPECT_EQ(Form_Rack::tag(rack.img_sample_status_screen[cell]), "ready") << cell;
+        }
+        for (int cell = 0; cell < 20; ++cell)
+            EXPECT_NE(rack.shp_sample[cell]->BorderColor, Color_Navy) << cell;
+    }
+}
+
 // Ratings that are still unsaved are never left behind silently: a rating
 // changed after a save asks the save question before the rack is left, and a
 // save that left a sample unsaved after its neighbour finished can be

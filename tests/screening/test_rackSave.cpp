@@ -184,6 +184,53 @@ TEST_F(RackSaveCore, SaveStopsWhereTheDatabaseFailsAndNamesOnlyRatedSamples)
     }
 }
 
+// Sample 105 was refused by the database in an earlier save.  The alert after
+// the next save tells only what that save's statements were told: a save
+// that stopped before 105 was sent again does not report the old refusal.
+TEST_F(RackSaveCore, AlertTellsOnlyWhatThisSaveWasTold)
+{
+    enum class Next { StopsBeforeTheRefusedSample, RefusedAgain, Accepted };
+    const struct {
+        const char* name;
+        Next next;
+        bool refusalTold;
+        QStringList named;
+    } cases[] = {
+        {"stopped before the refused sample", Next::StopsBeforeTheRefusedSample, false, {"00000103", "00000105"}},
+        {"the refused sample refused again", Next::RefusedAgain, true, {"00000105"}},
+        {"the refused sample accepted", Next::Accepted, false, {}},
+    };
+    const QString refusal = "Rating refused by the laboratory";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadRack({1, 3, 5}));
+        record(5).SetValues("VISUAL", true);
+        labdb::Faults::listAfterNext("@labid = 105,", {{50000, "42000", refusal}});
+        const RackSaveOutcome first = saveRackResults(Curr_Rack(), Curr_Employee());
+        ASSERT_TRUE(unsavedResultsMessage(first).contains(refusal));
+
+        record(3).SetValues("VISUAL", true);
+        switch (c.next) {
+        case Next::StopsBeforeTheRefusedSample:
+            labdb::Faults::timeoutNext("@labid = 103,", dbModule::Max_Retries);
+            break;
+        case Next::RefusedAgain:
+            labdb::Faults::listAfterNext("@labid = 105,", {{50000, "42000", refusal}});
+            break;
+        case Next::Accepted:
+            break;
+        }
+        const QString alert = unsavedResultsMessage(saveRackResults(Curr_Rack(), Curr_Employee()));
+
+        EXPECT_EQ(alert.count(refusal), c.refusalTold ? 1 : 0) << alert.toStdString();
+        for (const QString& labNumber : c.named)
+            EXPECT_TRUE(alert.contains(labNumber)) << labNumber.toStdString();
+        EXPECT_EQ(alert.isEmpty(), c.named.isEmpty()) << alert.toStdString();
+    }
+}
+
 TEST_F(RackSaveCore, EveryPositionFinishedOnlyWhenNoneIsOutstanding)
 {
     const struct {
