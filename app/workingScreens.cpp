@@ -10,7 +10,7 @@
 #include "station/forms/Form_Header.h"
 #include "station/forms/Form_Login.h"
 
-namespace {
+namespace app {
 
 void startWorkingScreens()
 {
@@ -25,9 +25,6 @@ void startWorkingScreens()
     login.registerWorkingScreen(&test);
 }
 
-}  // namespace
-
-namespace app {
 void installWorkingScreens()
 {
     screening::useScreenRecords();

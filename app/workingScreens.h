@@ -8,4 +8,8 @@
 
 namespace app {
 void installWorkingScreens();
+// What the first successful login runs: the test screen, the header bar and
+// the rack screen shown, in that order, and registered with the login
+// screen.  The benchmarks of the working screens start them through it too.
+void startWorkingScreens();
 }  // namespace app

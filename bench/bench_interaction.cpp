@@ -7,7 +7,7 @@
 //   - a choice on the rating panel until the rack cell is recoloured.
 // Goal: under 16 ms each (one frame at 60 Hz).
 #include "camera/cameraBackEnd.h"
-#include "workingScreens.h"
+#include "screensOnDemoLaboratory.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "racks/forms/Form_Rack.h"
@@ -50,7 +50,7 @@ struct Bench {
     Bench()
     {
         pictureTaker::install(&pictures);
-        showWorkingScreens(dir, 1001);
+        showScreensOnDemoLaboratory(dir, 1001);
         settle();
         for (int i = 0; i < 20 && i < Curr_Rack().Pos.Count(); ++i)
             if (Curr_Rack().Pos(i + 1).Status == QLatin1String("READY") && !Curr_Rack().Pos(i + 1).doPicture)

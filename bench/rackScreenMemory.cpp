@@ -4,7 +4,7 @@
 //   rack-screen-memory            the rack screen on a fresh demo laboratory
 //   rack-screen-memory --bare     the bare window
 // Run each in its own process (bench/memory.sh runs both a few times).
-#include "workingScreens.h"
+#include "screensOnDemoLaboratory.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
 #include "racks/forms/Form_Rack.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         window.resize(1920, 1080);
         window.show();
     } else {
-        showWorkingScreens(dir, 1);
+        showScreensOnDemoLaboratory(dir, 1);
     }
     settle(500);
     std::printf("%s peak resident set: %.1f MB\n", bare ? "bare window" : "rack screen", peakKilobytes() / 1024.0);

@@ -52,7 +52,9 @@ struct RatingScale {
 struct RatingField {
     const char* tag;                      // the Tag of its row on the test screen
     const char* column;                   // its column in the stored results
-    const char* parameter;                // its parameter in its group's save statement
+    const char* parameter;                // its parameter in the save statement; the visual statement
+                                          // names its fields from here, the water statement writes
+                                          // its two itself, emulsified water first
     std::array<const char*, 3> spellings; // the names the record accepts for it, upper case
     QString Screen::*rating;
     QString Screen::*saved;               // the rating as it stood at creation or at the last save
@@ -76,9 +78,6 @@ public:
     // goes through all the ratings goes through this table.
     static constexpr int Rating_Field_Count = 10;
     static const std::array<RatingField, Rating_Field_Count> Rating_Fields;
-    // The field a name stands for after upper-casing; null when the name is
-    // none of the accepted spellings.
-    static const RatingField* ratingField(const QString& sField);
 
     // Creation: Insert_Code "Default test package", both groups emptied, the
     // copies taken, not processed.
@@ -175,6 +174,9 @@ public:
     static QString Picture_File(const QString& prefix, const QString& labNumber);
 
 private:
+    // The field a name stands for after upper-casing; null when the name is
+    // none of the accepted spellings.
+    static const RatingField* ratingField(const QString& sField);
     bool isField_Blank(const QString& sField) const;
     // Every field of the group holds a text.
     bool isComplete(RatingGroup group) const;

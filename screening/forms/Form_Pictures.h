@@ -39,10 +39,6 @@ public:
     void cmd_SwapView_Click();
     void cmd_cancel_Click();
 
-    // The lab number the pictures of the current position are named by
-    // (its Sample_Desc without surrounding blanks); empty with no current
-    // position.
-    static QString currentLabNumber();
     // Whether `labNumber` may name picture files: exactly eight digits.
     static bool isPictureLabNumber(const QString& labNumber);
 
@@ -52,6 +48,10 @@ private:
     friend class LoadedForm<Form_Pictures>;  // the one that deletes it
     void Form_Load();
     void Init_Picture_Cameras();
+    // The lab number the pictures of the current position are named by
+    // (its Sample_Desc without surrounding blanks); empty with no current
+    // position.
+    static QString currentLabNumber();
     // Saves a frame of each view and starts the converter for both; false,
     // after one message, when a view's frame was not saved or the converter
     // was not started for it.

@@ -6,7 +6,6 @@
 #include "station/commonModule.h"
 #include "station/forms/clickLabel.h"
 #include "station/guard.h"
-#include <QImageReader>
 #include <QPixmap>
 
 using namespace commonModule;
@@ -39,8 +38,8 @@ void install(PictureTaker* taker) { installedTaker = taker; }
 
 Thumbnails::Thumbnails(Form_Test& form, testScreenControls::TwipsPlaces& places) : form_(form)
 {
-    // Beside each other under the screening panel, where the water panel
-    // stands at a station that has both.
+    // One above the other under the screening panel, the colour view on
+    // top, where the water panel stands at a station that has both.
     img_color = testScreenControls::image(&form, QStringLiteral("img_color"), ThumbnailSize);
     img_bottom = testScreenControls::image(&form, QStringLiteral("img_bottom"), ThumbnailSize);
     places.design(img_color, 90, 5820, 3600, 2700);

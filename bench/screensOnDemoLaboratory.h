@@ -1,18 +1,16 @@
-// The working screens as the program shows them after the first login at
-// the visual station, on a fresh demo laboratory in `dir`: what the
-// benchmarks of the rack screen measure.
+// The working screens started as the program's first login at the visual
+// station starts them (the program's own wiring, app/workingScreens), on a
+// fresh demo laboratory in `dir`: what the benchmarks of the rack screen
+// measure.
 #pragma once
 
+#include "app/workingScreens.h"
 #include "camera/cameraBackEnd.h"
 #include "db/dbModule.h"
 #include "labdb/demoData.h"
 #include "labdb/embeddedDriver.h"
-#include "racks/forms/Form_Rack.h"
-#include "screening/forms/Form_Test.h"
-#include "screening/screen.h"
 #include "station/commonModule.h"
 #include "station/employee.h"
-#include "station/forms/Form_Header.h"
 #include "station/forms/Form_Login.h"
 #include "station/forms/formsUserInterface.h"
 #include "station/installSettings.h"
@@ -21,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-inline void showWorkingScreens(const QTemporaryDir& dir, int employeeNumber)
+inline void showScreensOnDemoLaboratory(const QTemporaryDir& dir, int employeeNumber)
 {
     const QString ini = dir.filePath(QStringLiteral("screening.ini"));
     QFile file(ini);
@@ -36,7 +34,7 @@ inline void showWorkingScreens(const QTemporaryDir& dir, int employeeNumber)
     // dialog's load would stop at its "no camera" message box.
     camera::use(camera::Kind::Synthetic);
     labdb::registerEmbeddedDriver();
-    screening::useScreenRecords();
+    app::installWorkingScreens();
     dbModule::Connection_String = labdb::createDemoDatabase(dir.filePath(QStringLiteral("lab.sqlite")));
     station::installFormsUserInterface();
     commonModule::Init_Colors();
@@ -46,10 +44,5 @@ inline void showWorkingScreens(const QTemporaryDir& dir, int employeeNumber)
     employee.Employee_Reset();
     employee.Emp_Num = employeeNumber;
     employee.Station = QStringLiteral("VISUAL");
-
-    Form_Test& test = Form_Test::instance();
-    test.show();
-    test.ReActivate();
-    Form_Header::instance().show();
-    Form_Rack::instance().show();
+    app::startWorkingScreens();
 }
