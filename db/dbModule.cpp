@@ -18,16 +18,16 @@ void setAlertSink(AlertSink sink)
 }
 
 namespace {
-WaitOverSink& waitOverSink()
+WaitSinks& waitSinks()
 {
-    static WaitOverSink sink;
-    return sink;
+    static WaitSinks sinks;
+    return sinks;
 }
 }  // namespace
 
-void setWaitOverSink(WaitOverSink sink)
+void setWaitSinks(WaitSinks sinks)
 {
-    waitOverSink() = std::move(sink);
+    waitSinks() = std::move(sinks);
 }
 
 namespace {
@@ -51,13 +51,15 @@ std::unique_ptr<db::Connection> openConnection()
 // database, however it ends.
 db::ExecuteResult runOnce(std::unique_ptr<db::Connection>& connection, const QString& statement)
 {
+    if (waitSinks().beginning)
+        waitSinks().beginning();
     struct Over {
         ~Over()
         {
             // Also while a connection that could not be opened unwinds.
             try {
-                if (waitOverSink())
-                    waitOverSink()();
+                if (waitSinks().over)
+                    waitSinks().over();
             } catch (...) {
             }
         }

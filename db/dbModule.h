@@ -49,11 +49,15 @@ int Report_ADO_Errors(const db::Connection& connection, bool show, QString* mess
 using AlertSink = std::function<void(const QString& message)>;
 void setAlertSink(AlertSink sink);
 
-// Told each time the program has stopped waiting for the database: after
-// every execution (each repeat too), and after a connection that could not
-// be opened.  The shell drops there what the technician clicked or typed
-// while it waited.
-using WaitOverSink = std::function<void()>;
-void setWaitOverSink(WaitOverSink sink);
+// Told when the program is about to wait for the database and when it has
+// stopped waiting: around every execution (each repeat too), from the opening
+// of its connection to its end, however it ends.  The shell puts on the
+// screen what the technician is to see during the wait, and drops afterwards
+// what was clicked or typed while it lasted.
+struct WaitSinks {
+    std::function<void()> beginning;
+    std::function<void()> over;
+};
+void setWaitSinks(WaitSinks sinks);
 
 }  // namespace dbModule

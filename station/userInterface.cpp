@@ -17,7 +17,7 @@ UserInterface* installed = nullptr;
 // it.
 const bool databaseConnected = [] {
     dbModule::setAlertSink([](const QString& message) { current().showAlert(message); });
-    dbModule::setWaitOverSink([] { current().databaseWaitOver(); });
+    dbModule::setWaitSinks({[] { current().databaseWaitBeginning(); }, [] { current().databaseWaitOver(); }});
     return true;
 }();
 }  // namespace

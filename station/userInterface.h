@@ -12,7 +12,9 @@ public:
     virtual void showAlert(const QString& message) = 0;
     virtual QString headerStatus() const = 0;
     virtual void setHeaderStatus(const QString& text) = 0;
-    // The program has stopped waiting for the database.
+    // The program is about to wait for the database, and has stopped
+    // waiting.
+    virtual void databaseWaitBeginning() {}
     virtual void databaseWaitOver() {}
 };
 

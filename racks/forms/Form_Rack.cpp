@@ -14,7 +14,6 @@
 #include "station/guard.h"
 #include "station/installSettings.h"
 #include "station/forms/pictures.h"
-#include "station/forms/showNow.h"
 #include "station/forms/twips.h"
 #include "station/forms/loadedForm.h"
 #include <QComboBox>
@@ -559,8 +558,8 @@ void Form_Rack::Init_Rack_Position(qint16 Index)
     drawingStep([&] {
         RgbColor frame = fromRgbNumber(Get_Position_Color(Index, false, shownStatus, priority, runNo));
         const RgbColor back = fromRgbNumber(Get_Position_Color(Index, true, shownStatus, priority, runNo));
-        if (unsavedEdit && shownStatus != QLatin1String("DONE") && unsavedEdit->wasProcessed())
-            frame = fromRgbNumber(Get_Position_Color(Index, false, QStringLiteral("DONE"), QString(), 1));
+        if (unsavedEdit)
+            frame = fromRgbNumber(editedFrameColor(Index));
         shape->BorderColor = frame;
         shape->BackColor = back;
         shape->Opaque = true;
@@ -714,8 +713,6 @@ void Form_Rack::Get_Racks(qint16& Index, QString& sRackName)
     search.sSearchRackName = sRackName;
     search.strAction = action;
     search.exec();
-    // The chooser is off the screen before the rack's contents are waited for.
-    painting::showNow();
     const QString description = search.strRackDesc;
     if (Station_Kind.isEmpty() || description.isEmpty())
         return;
@@ -958,18 +955,20 @@ void Form_Rack::Select_Lab_Number(const QString& sLabNumber)
     }
 }
 
+QVariant Form_Rack::editedFrameColor(qint16 Index)
+{
+    RackPositions& position = Curr_Rack().Pos(Index + 1);
+    Screen* rec = position.screen();
+    if (rec && rec->wasProcessed())
+        return Get_Position_Color(Index, false, QStringLiteral("DONE"), QString(), 1);
+    return Get_Position_Color(Index, false, position.Status, position.Priority, position.Run_no);
+}
+
 void Form_Rack::lbl_status_update()
 {
     if (Curr_Pos == -1)
         return;
-    RackPositions& position = Curr_Rack().Pos(Curr_Pos + 1);
-    Screen* rec = position.screen();
-    QVariant color;
-    if (rec && rec->wasProcessed())
-        color = Get_Position_Color(Curr_Pos, false, QStringLiteral("DONE"), QString(), 1);
-    else
-        color = Get_Position_Color(Curr_Pos, false, position.Status, position.Priority, position.Run_no);
-    shp_sample[Curr_Pos]->BorderColor = fromRgbNumber(color);
+    shp_sample[Curr_Pos]->BorderColor = fromRgbNumber(editedFrameColor(Curr_Pos));
     shp_sample[Curr_Pos]->changed();
 }
 

@@ -141,6 +141,9 @@ private:
     // The save steps of the save image and of the save question's "Yes";
     // True when every occupied position was saved.
     bool Save_Steps();
+    // The frame an edit gives a position's cell: that of a rated sample once
+    // the station's group is complete, otherwise its own.
+    QVariant editedFrameColor(qint16 Index);
     // Gives the rack back when this station holds it.
     void giveBackRack();
     // Makes this screen the owner of `window`, a window of its own.

@@ -2,7 +2,6 @@
 #include "station/forms/Form_Enter.h"
 #include "station/forms/Form_Header.h"
 #include "station/forms/Form_KeyInput.h"
-#include "station/forms/showNow.h"
 #include "station/commonModule.h"
 #include "db/dbModule.h"
 #include "station/employee.h"
@@ -198,10 +197,6 @@ void Form_Login::cmd_Login_Click()
             Form_KeyInput::unload();
             if (password.trimmed().isEmpty())
                 return;
-            // The keypad is off the screen before the check waits for the
-            // database: a keypad left standing there looks like one that
-            // no longer answers.
-            painting::showNow();
         }
         // The database checks it and names the technician.
         const Employee::LoginAnswer answer = Curr_Employee().Check_Login(password);

@@ -1,7 +1,7 @@
 #include "station/forms/formsUserInterface.h"
 #include "station/forms/Form_Alert.h"
 #include "station/forms/Form_Header.h"
-#include "station/forms/showNow.h"
+#include "station/forms/databaseWait.h"
 #include <QFont>
 #include <QLabel>
 
@@ -17,14 +17,12 @@ QString FormsUserInterface::headerStatus() const
 
 void FormsUserInterface::setHeaderStatus(const QString& text)
 {
-    QLabel* status = Form_Header::instance().lbl_Status;
-    status->setText(text);
-    // A progress text comes just before the program waits for the database;
-    // shown only when the wait is over, it would never be seen.
-    painting::showNow(status);
+    Form_Header::instance().lbl_Status->setText(text);
 }
 
-void FormsUserInterface::databaseWaitOver() { painting::dropInputGivenMeanwhile(); }
+void FormsUserInterface::databaseWaitBeginning() { databaseWait::beginning(); }
+
+void FormsUserInterface::databaseWaitOver() { databaseWait::over(); }
 
 namespace station {
 

@@ -8,10 +8,9 @@ public:
     void showAlert(const QString& message) override;
     QString headerStatus() const override;
     void setHeaderStatus(const QString& text) override;
-    // Clicks and keys given to the screens while the program waited for the
-    // database are dropped: they were given to a screen that could not
-    // answer, and played back afterwards they would open, save or answer
-    // what the technician has not seen yet.
+    // What the screens changed is on the screen before a wait for the
+    // database; what was clicked or typed during it is dropped.
+    void databaseWaitBeginning() override;
     void databaseWaitOver() override;
 };
 

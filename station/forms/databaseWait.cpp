@@ -1,10 +1,9 @@
-#include "station/forms/showNow.h"
+#include "station/forms/databaseWait.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QWidget>
 
-namespace painting {
+namespace databaseWait {
 
 namespace {
 
@@ -37,14 +36,12 @@ protected:
 
 }  // namespace
 
-void showNow(QWidget* widget)
+void beginning()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    if (widget && widget->isVisible())
-        widget->repaint();
 }
 
-void dropInputGivenMeanwhile()
+void over()
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
@@ -55,4 +52,4 @@ void dropInputGivenMeanwhile()
     application->removeEventFilter(&dropped);
 }
 
-}  // namespace painting
+}  // namespace databaseWait
